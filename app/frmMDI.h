@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+class QMdiSubWindow;
+class frmMain;
+
+// The multiple-document frame that hosts every folder-scan window. Qt does not merge a child's
+// menus, so the frame shows the active folder-scan window's menu bar itself, and its own New and
+// Exit while no folder-scan window is open.
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMDI)
+
+public:
+    // The frame of this run; nullptr before it is loaded and in help-only mode.
+    [[nodiscard]] static frmMDI* instance();
+    // Creates the frame and runs its Load steps; it is not shown yet.
+    static frmMDI* load();
+
+    [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
+    // Hosts a folder-scan window as a maximised child and makes it the active one.
+    QMdiSubWindow* addChild(frmMain* child);
+    // Gives the keyboard focus to the frame window.
+    void takeFocus();
+
+    QAction* mnuNew = nullptr;
+    QAction* mnuExit = nullptr;
+
+    void mnuNew_Click();
+    void mnuExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmMDI();
+    ~frmMDI() override;
+    void Form_Load();
+    void Form_Unload();
+    void showMenusOf(QMdiSubWindow* active);
+
+    QMdiArea* m_mdiArea = nullptr;
+};

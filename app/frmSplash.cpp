@@ -1,0 +1,111 @@
+#include "frmSplash.h"
+
+#include "app/frmMDI.h"
+#include "common/ProgramInfo.h"
+#include "common/Twips.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+QPointer<frmSplash>& openSplash() {
+    static QPointer<frmSplash> splash;
+    return splash;
+}
+
+QFont arial(qreal points, bool bold, bool italic = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+}  // namespace
+
+frmSplash* frmSplash::load() {
+    auto* splash = new frmSplash;
+    openSplash() = splash;
+    splash->Form_Load();
+    return splash;
+}
+
+frmSplash* frmSplash::instance() { return openSplash(); }
+
+frmSplash::frmSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::size(7080, 2775));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(64, 64, 0));
+    setPalette(colours);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setGeometry(Twips::rect(0, 0, 7080, 2610));
+    QPalette frameColours = Frame1->palette();
+    frameColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Frame1->setPalette(frameColours);
+
+    // The wordmark: the name's first four letters one large coloured letter each, the rest in a
+    // smaller black italic run set slightly lower.
+    const QString name = ProgramInfo::title();
+    const QFont letterFont = arial(48, true);
+    Label5 = addLabel(name.mid(0, 1), 480, 720, letterFont, QColor(255, 0, 0));
+    Label1 = addLabel(name.mid(1, 1), 1200, 720, letterFont, QColor(0, 255, 0));
+    Label2 = addLabel(name.mid(2, 1), 1560, 720, letterFont, QColor(0, 0, 255));
+    Label3 = addLabel(name.mid(3, 1).toUpper(), 2040, 720, letterFont, QColor(255, 255, 0));
+    Label4 = addLabel(name.mid(4), 2880, 960, arial(36, true, true), QColor(0, 0, 0));
+    lblCompanyProduct = addLabel(QStringLiteral("Varelin"), 360, 360, arial(18, true), QColor());
+    lblPlatform = addLabel(QStringLiteral("Platform"), 5520, 1800, arial(15.75, true), QColor());
+    lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion = addLabel(QStringLiteral("Version"), 5880, 2160, arial(12, true), QColor());
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+}
+
+frmSplash::~frmSplash() = default;
+
+QLabel* frmSplash::addLabel(const QString& text, int left, int top, const QFont& font,
+                            const QColor& colour) {
+    auto* label = new QLabel(text, Frame1);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    if (colour.isValid()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        label->setPalette(colours);
+    }
+    label->move(Twips::point(left, top));
+    label->adjustSize();
+    return label;
+}
+
+void frmSplash::Form_Load() {
+    // The timer runs from the moment the splash loads, so the frame's own loading counts too.
+    Timer1->start();
+    lblVersion->setText(ProgramInfo::versionText());
+    lblVersion->adjustSize();
+    frmMDI* frame = frmMDI::load();
+    frame->show();
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = frameGeometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+}
+
+void frmSplash::Timer1_Timer() { close(); }

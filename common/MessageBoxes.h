@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Failure;
+class QWidget;
+
+// Every message box of the program is built here. A box has a text, a title (the program's
+// title unless given), an icon and a button set. Tests install a responder that records each
+// box and answers it instead of showing a window.
+namespace MessageBoxes {
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Box {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Shows the box modally (over the active window) and returns the button pressed.
+Answer show(const Box& box);
+// The common form: OK only, no icon, the program's title.
+void inform(const QString& text);
+
+// "An unexpected error has occured:" then Number, Description and Source, a line each.
+[[nodiscard]] QString unexpectedErrorText(const Failure& failure);
+// The scan command's form: critical icon, title "Unexpected Error".
+void showUnexpectedErrorCritical(const Failure& failure);
+// The other windows' form: OK only, no icon, the program's title.
+void showUnexpectedError(const Failure& failure);
+
+using Responder = std::function<Answer(const Box&)>;
+void setResponderForTesting(Responder responder);  // empty function shows real boxes again
+}  // namespace MessageBoxes

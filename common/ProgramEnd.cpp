@@ -1,0 +1,27 @@
+#include "ProgramEnd.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+std::function<void()>& testHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+namespace ProgramEnd {
+
+void endNow() {
+    if (testHandler()) {
+        testHandler()();
+        return;
+    }
+    // No destructors, no close events: every setting was synced when it was written.
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+void setHandlerForTesting(std::function<void()> handler) { testHandler() = std::move(handler); }
+
+}  // namespace ProgramEnd

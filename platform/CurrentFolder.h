@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The program's Windows-style current folder: a current drive plus a current folder per drive.
+// Relative path texts resolve against it. It is program-wide and never touches the process's own
+// working directory.
+namespace CurrentFolder {
+// The current drive letter (upper case).
+[[nodiscard]] QChar drive();
+// The current folder of a drive as a canonical Windows path; the drive's root until changed.
+[[nodiscard]] QString folderOf(QChar drive);
+// The current drive's current folder.
+[[nodiscard]] QString folder();
+
+// Makes the folder a text names the current folder, and its drive the current drive.
+// Throws Failure: 75 for a drive that does not exist; 76 for an empty text, a missing folder,
+// a file, or a folder the user may not enter; other numbers for device failures (57, 71).
+void change(const QString& text);
+
+// Back to the start state: the drive and folder that hold the process's working directory.
+void reset();
+}  // namespace CurrentFolder

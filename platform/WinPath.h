@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// Windows path grammar over the host file system:
+//   X:\a\b  absolute            X:a  relative to drive X's current folder
+//   \a      from the current drive's root
+//   a\b     relative to the current folder
+// "." and ".." are resolved lexically, runs of separators count as one, "/" is a separator too,
+// drive letters are case-insensitive and everything after them is case-sensitive.
+struct ResolvedPath {
+    QChar drive;        // upper case
+    QStringList names;  // displayed names from the drive root down; empty for the root
+
+    // Canonical spelling: "C:\" for a root, "C:\a\b" otherwise (single backslashes, no trailing one).
+    [[nodiscard]] QString windowsPath() const;
+    // The host path: the drive's host folder joined with the names turned back into host bytes.
+    [[nodiscard]] QByteArray hostPath() const;
+    [[nodiscard]] bool isRoot() const { return names.isEmpty(); }
+    // The last name, or the root's canonical spelling for a root.
+    [[nodiscard]] QString name() const;
+    [[nodiscard]] ResolvedPath parent() const;  // the root's parent is the root
+    [[nodiscard]] ResolvedPath child(const QString& name) const;
+};
+
+namespace WinPath {
+// Resolves against the program's current drive and folders (CurrentFolder). Throws Failure:
+// 75 when the text names a drive letter that has no drive, 76 for an empty text, a text that is
+// not a path (a colon in the wrong place, a NUL character) or a name too long for the host.
+[[nodiscard]] ResolvedPath resolve(const QString& text);
+
+// The Windows path of a host path, by the drive whose root holds it; empty when no drive does.
+[[nodiscard]] QString fromHost(const QByteArray& hostPath);
+}  // namespace WinPath

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The folder-scan window's common save dialog: the caller sets title, start folder, the filter
+// text ("Name (*.ext)|*.ext|..." pairs) and the filter index, then ShowSave. Afterwards FilterIndex
+// is the 1-based choice the user left selected, or 0 when the dialog was cancelled, and Filename
+// the chosen file as a host path. InitDir is a Windows path. The dialog keeps its last Filename from one use to the next.
+class SaveDialog : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SaveDialog)
+
+public:
+    explicit SaveDialog(QWidget* owner);
+
+    QString DialogTitle;
+    QString InitDir;
+    QString Filter;
+    int FilterIndex = 0;
+    QString Filename;
+
+    void ShowSave();
+
+    // The display names of the filter's choices, in order ("Text File (*.txt)", ...).
+    [[nodiscard]] QStringList filterNames() const;
+
+    // Tests answer the dialog instead of a person: the responder sets Filename and FilterIndex
+    // (0 for a cancel) on the dialog it is given.
+    using Responder = std::function<void(SaveDialog&)>;
+    static void setResponderForTesting(Responder responder);
+
+private:
+    QWidget* m_owner;
+};

@@ -1,0 +1,195 @@
+#include "frmMain.h"
+
+#include "app/frmMDI.h"
+#include "common/Settings.h"
+#include "common/Twips.h"
+#include "info/frmFile.h"
+#include "platform/CurrentFolder.h"
+#include "platform/Failure.h"
+#include "scan/BrowseCommand.h"
+#include "scan/ResultsBox.h"
+#include "scan/SaveDialog.h"
+#include "scan/ScanState.h"
+#include "common/MessageBoxes.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+QPointer<frmMain>& primaryWindow() {
+    static QPointer<frmMain> window;
+    return window;
+}
+
+QFrame* horizontalRule(QWidget* parent, int left, int top, int right) {
+    auto* rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(Twips::toPixels(left), Twips::toPixels(top) - 1,
+                      Twips::toPixels(right - left), 2);
+    return rule;
+}
+
+}  // namespace
+
+frmMain* frmMain::primary() {
+    if (primaryWindow().isNull()) {
+        auto* window = new frmMain;
+        primaryWindow() = window;
+        window->Form_Load();
+        window->showInFrame();
+    }
+    return primaryWindow();
+}
+
+frmMain* frmMain::primaryIfOpen() { return primaryWindow(); }
+
+frmMain* frmMain::openSecondary() {
+    auto* window = new frmMain;
+    window->Form_Load();
+    window->showInFrame();
+    return window;
+}
+
+frmMain::frmMain() : m_scan(std::make_unique<ScanState>()) {
+    setWindowTitle(QStringLiteral("Foldertrek"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/icons/foldertrek.svg")));
+    resize(Twips::size(6705, 6180));
+    buildControls();
+    buildMenus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls() {
+    Line2 = horizontalRule(this, 120, 120, 6600);
+
+    Text1 = new QLineEdit(QStringLiteral("C:\\WINDOWS"), this);
+    Text1->setGeometry(Twips::rect(120, 240, 5535, 375));
+    connect(Text1, &QLineEdit::textChanged, this, &frmMain::Text1_Change);
+    // Enter in the path box runs the scan, as the window's default button would.
+    connect(Text1, &QLineEdit::returnPressed, this, [this] {
+        if (Command1->isEnabled()) Command1_Click();
+    });
+
+    Command2 = new QPushButton(QStringLiteral("Browse..."), this);
+    Command2->setGeometry(Twips::rect(5760, 240, 855, 375));
+    Command2->setToolTip(QStringLiteral("Browse for a folder"));
+    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+
+    Label1 = new QLabel(QStringLiteral("Number of Lines:"), this);
+    Label1->move(Twips::point(2640, 600));
+    Label1->adjustSize();
+
+    Line1 = horizontalRule(this, 120, 720, 6600);
+
+    TreeView1 = new QTreeView(this);
+    TreeView1->setGeometry(Twips::rect(120, 840, 2415, 5295));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setUniformRowHeights(true);
+    TreeView1->setSortingEnabled(false);
+    TreeView1->setModel(m_scan->model());
+    connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
+
+    RichTextBox1 = new ResultsBox(this);
+    RichTextBox1->setGeometry(Twips::rect(2640, 840, 3975, 4695));
+    connect(RichTextBox1, &ResultsBox::changed, this, &frmMain::RichTextBox1_Change);
+
+    Command1 = new QPushButton(QStringLiteral("Load Drive Information"), this);
+    Command1->setGeometry(Twips::rect(2640, 5640, 3975, 495));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+
+    CommonDialog1 = new SaveDialog(this);
+
+    setTabOrder(Text1, Command2);
+    setTabOrder(Command2, TreeView1);
+    setTabOrder(TreeView1, RichTextBox1);
+    setTabOrder(RichTextBox1, Command1);
+}
+
+void frmMain::showInFrame() {
+    frmMDI* frame = frmMDI::instance();
+    if (frame == nullptr) {
+        show();
+        return;
+    }
+    m_subWindow = frame->addChild(this);
+}
+
+QMdiSubWindow* frmMain::subWindow() const { return m_subWindow; }
+
+void frmMain::Form_Load() {
+    mnuViewFileInfoBox->setChecked(frmFile::isShown());
+    Text1->setText(Settings::last());
+    setWindowTitle(Text1->text());
+}
+
+void frmMain::Form_Unload() { Settings::setLast(Text1->text()); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (m_scanning) {
+        // The scan takes no input until it has ended.
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    frmFile::showBesideFrame();
+}
+
+void frmMain::Command2_Click() { BrowseCommand::run(*this); }
+
+void frmMain::setPathBoxColour(const QColor& colour) {
+    QPalette colours = Text1->palette();
+    colours.setColor(QPalette::Base, colour);
+    Text1->setPalette(colours);
+}
+
+void frmMain::Text1_Change() {
+    const QString text = Text1->text();
+    try {
+        CurrentFolder::change(text);
+    } catch (const Failure& failure) {
+        setPathBoxColour(QColor(255, 0, 0));
+        Command1->setEnabled(false);
+        switch (failure.number()) {
+            case ErrorNumber::PathNotFound:
+                break;
+            case ErrorNumber::PathFileAccessError:
+                MessageBoxes::inform(QStringLiteral("That drive does not exist"));
+                Text1->setText(QString());  // runs this check again, nested, on the empty text
+                break;
+            default:
+                // A failure this check does not know: tell its number; the window stays usable.
+                MessageBoxes::inform(QString::number(failure.number()));
+                break;
+        }
+        return;
+    }
+    setWindowTitle(text);
+    setPathBoxColour(QColor(255, 255, 255));
+    Command1->setEnabled(true);
+}
+
+void frmMain::RichTextBox1_Change() {
+    mnuFileSaveInfo->setEnabled(!RichTextBox1->isEmpty());
+    Label1->setText(QStringLiteral("Number of Lines: %1").arg(RichTextBox1->lastLineNumber()));
+    Label1->adjustSize();
+}
+
+void frmMain::TreeView1_NodeClick(const QModelIndex& node) {
+    if (!node.isValid()) return;
+    frmFile::box()->doFile(nodeFullPath(node), node.data(Qt::DisplayRole).toString());
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <QWidget>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class ResultsBox;
+class ScanState;
+class SaveDialog;
+
+// A folder-scan window: a child of the frame in which a folder is named, walked into the folder
+// tree and summarised in the results report. Any number may be open; the primary one is the one
+// the frame opens at start-up and the only one other windows reach without being handed it.
+class frmMain : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMain)
+
+public:
+    // The primary window; reaching it while it is closed opens it anew (its Load runs then).
+    static frmMain* primary();
+    // The primary window if it is open, else nullptr; opens nothing.
+    [[nodiscard]] static frmMain* primaryIfOpen();
+    // File > New and the frame's New: a new secondary window, loaded and shown.
+    static frmMain* openSecondary();
+
+    // The top-level entries of this window's menu bar, for the frame to show.
+    [[nodiscard]] QList<QAction*> menuBarActions() const;
+    [[nodiscard]] QMdiSubWindow* subWindow() const;
+    // True while a scan runs; the window then refuses to close.
+    [[nodiscard]] bool isScanning() const { return m_scanning; }
+
+    // Controls, under the names the program's forms have always used.
+    QFrame* Line2 = nullptr;
+    QLineEdit* Text1 = nullptr;       // the path box
+    QPushButton* Command2 = nullptr;  // "Browse..."
+    QLabel* Label1 = nullptr;         // the line counter
+    QFrame* Line1 = nullptr;
+    QTreeView* TreeView1 = nullptr;   // the folder tree
+    ResultsBox* RichTextBox1 = nullptr;
+    QPushButton* Command1 = nullptr;  // the scan button
+    SaveDialog* CommonDialog1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileSaveInfo = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewFileInfoBox = nullptr;
+    QAction* mnuViewLineCounter = nullptr;
+    QAction* mnuViewDriveInfo = nullptr;
+    QMenu* mnuGot = nullptr;
+    QAction* mnuGotoBrowse = nullptr;
+    QAction* mnuGotoLoad = nullptr;
+    QAction* mnuSearch = nullptr;
+    QMenu* mnuAbout = nullptr;
+    QAction* mnuAboutHelp = nullptr;
+    QAction* mnuAboutAbout = nullptr;
+
+    // The scan command (the scan button, Enter in the path box and Search).
+    void Command1_Click();
+    // The folder tree's node click: hands the node to the file info box.
+    void TreeView1_NodeClick(const QModelIndex& node);
+    // Joins the node texts from the root down with "\" (the tree's full path of a node).
+    [[nodiscard]] QString nodeFullPath(const QModelIndex& node) const;
+
+    static QString makev(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    frmMain();
+    ~frmMain() override;
+    void buildControls();
+    void buildMenus();
+    void showInFrame();
+
+    // Opening and closing.
+    void Form_Load();
+    void Form_Unload();
+
+    // Menu commands.
+    void mnuFileNew_Click();
+    void mnuFileSaveInfo_Click();
+    void mnuFileClose_Click();
+    void mnuFileExit_Click();
+    void mnuGotoLoad_Click();
+    void mnuViewLineCounter_Click();
+    void Command2_Click();
+
+    // Change handling of the two boxes; both run nested inside every write to the box.
+    void Text1_Change();
+    void RichTextBox1_Change();
+    void setPathBoxColour(const QColor& colour);
+
+    // The scan (frmMain_scan.cpp).
+    void ScanFolder(const QString& path);
+    void ScanFolder2(const QString& path);
+    void WriteResults(const QString& path, int folders, int files);
+    void tellUnreadableFolders();
+    // Sets the caption while a scan runs: only when its text changes, and lets the window
+    // repaint at most a few dozen times a second without taking user input.
+    void showScanCaption(const QString& caption);
+
+    QMdiSubWindow* m_subWindow = nullptr;
+    std::unique_ptr<ScanState> m_scan;
+    bool m_scanning = false;
+};

@@ -1,0 +1,106 @@
+// The folder-scan window's menu bar and its smaller commands.
+#include "frmMain.h"
+
+#include "common/MessageBoxes.h"
+#include "common/ProgramEnd.h"
+#include "help/frmAbout.h"
+#include "help/frmWebHelp.h"
+#include "info/frmDrive.h"
+#include "info/frmFile.h"
+#include "platform/Failure.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+void frmMain::buildMenus() {
+    auto item = [this](QMenu* menu, const QString& caption, void (frmMain::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFileNew = item(mnuFile, QStringLiteral("&New"), &frmMain::mnuFileNew_Click);
+    mnuFileSaveInfo = item(mnuFile, QStringLiteral("&Save Results"), &frmMain::mnuFileSaveInfo_Click);
+    mnuFileSaveInfo->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuFileClose = item(mnuFile, QStringLiteral("&Close Window"), &frmMain::mnuFileClose_Click);
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, QStringLiteral("&Exit"), &frmMain::mnuFileExit_Click);
+
+    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuViewFileInfoBox = mnuView->addAction(QStringLiteral("&File Info Box"));
+    mnuViewFileInfoBox->setCheckable(true);
+    // The tick is set by the command itself, not by Qt's own toggling.
+    connect(mnuViewFileInfoBox, &QAction::triggered, this, [this](bool ticked) {
+        mnuViewFileInfoBox->setChecked(!ticked);
+        frmFile::viewMenuClicked(*this);
+    });
+    mnuViewLineCounter = mnuView->addAction(QStringLiteral("&Line Counter"));
+    mnuViewLineCounter->setCheckable(true);
+    mnuViewLineCounter->setChecked(true);
+    connect(mnuViewLineCounter, &QAction::triggered, this, [this](bool ticked) {
+        mnuViewLineCounter->setChecked(!ticked);
+        mnuViewLineCounter_Click();
+    });
+    mnuView->addSeparator();
+    mnuViewDriveInfo = mnuView->addAction(QStringLiteral("&Drive Information"));
+    connect(mnuViewDriveInfo, &QAction::triggered, this, [] { frmDrive::openModal(); });
+
+    mnuGot = new QMenu(QStringLiteral("&Goto"), this);
+    mnuGotoBrowse = item(mnuGot, QStringLiteral("&Browse..."), &frmMain::Command2_Click);
+    mnuGotoLoad = item(mnuGot, QStringLiteral("&Load from Clipboard"), &frmMain::mnuGotoLoad_Click);
+
+    mnuSearch = new QAction(QStringLiteral("&Search"), this);
+    connect(mnuSearch, &QAction::triggered, this, &frmMain::Command1_Click);
+
+    mnuAbout = new QMenu(QStringLiteral("&About"), this);
+    mnuAboutHelp = mnuAbout->addAction(QStringLiteral("&Help"));
+    connect(mnuAboutHelp, &QAction::triggered, this, [] { frmWebHelp::showHelp(); });
+    mnuAbout->addSeparator();
+    mnuAboutAbout = mnuAbout->addAction(QStringLiteral("&About"));
+    connect(mnuAboutAbout, &QAction::triggered, this, [] { frmAbout::showModal(); });
+}
+
+QList<QAction*> frmMain::menuBarActions() const {
+    return {mnuFile->menuAction(), mnuView->menuAction(), mnuGot->menuAction(), mnuSearch,
+            mnuAbout->menuAction()};
+}
+
+void frmMain::mnuFileNew_Click() { openSecondary(); }
+
+void frmMain::mnuFileClose_Click() {
+    if (m_subWindow != nullptr) {
+        m_subWindow->close();
+    } else {
+        close();
+    }
+}
+
+void frmMain::mnuFileExit_Click() { ProgramEnd::endNow(); }
+
+void frmMain::mnuViewLineCounter_Click() {
+    const bool shown = mnuViewLineCounter->isChecked();
+    Label1->setVisible(!shown);
+    mnuViewLineCounter->setChecked(!shown);
+}
+
+void frmMain::mnuGotoLoad_Click() {
+    try {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr) throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
+        const QString offered = clipboard->text();
+        const MessageBoxes::Answer answer = MessageBoxes::show(
+            {QStringLiteral("Do you want to set the folder to browse as:\n") + offered,
+             QStringLiteral("Load from Clipboard"), MessageBoxes::Icon::None,
+             MessageBoxes::Buttons::YesNo});
+        if (answer == MessageBoxes::Answer::Yes) Text1->setText(clipboard->text());
+    } catch (const Failure& failure) {
+        MessageBoxes::showUnexpectedError(failure);
+    }
+}

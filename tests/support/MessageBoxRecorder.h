@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/MessageBoxes.h"
+
+#include <QList>
+#include <functional>
+
+// Records every message box while alive and answers it without showing a window. Answers are
+// taken from the queue in order; when it is empty an OK box gets Ok and a Yes/No box gets No.
+// onBox, when set, runs for each box before it is answered (to look at windows meanwhile).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+
+    QList<MessageBoxes::Box> boxes;
+    QList<MessageBoxes::Answer> answers;
+    std::function<void(const MessageBoxes::Box&)> onBox;
+
+    [[nodiscard]] QStringList texts() const;
+    void reset() {
+        boxes.clear();
+        answers.clear();
+    }
+};

@@ -1,0 +1,45 @@
+#include "TestSupport.h"
+
+#include "common/ProgramEnd.h"
+#include "common/Settings.h"
+#include "platform/CurrentFolder.h"
+#include "platform/DriveTable.h"
+
+#include <QFile>
+#include <QSettings>
+#include <unistd.h>
+
+SettingsSandbox::SettingsSandbox() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    clear();
+}
+
+SettingsSandbox::~SettingsSandbox() = default;
+
+void SettingsSandbox::clear() {
+    QFile::remove(Settings::filePath());
+    QSettings settings(Settings::filePath(), QSettings::IniFormat);
+    settings.clear();
+    settings.sync();
+    DriveTable::reload();
+    CurrentFolder::reset();
+}
+
+void SettingsSandbox::setRaw(const QString& key, const QString& value) {
+    QSettings settings(Settings::filePath(), QSettings::IniFormat);
+    settings.setValue(key.contains('/') ? key : QStringLiteral("Foldertrek/") + key, value);
+    settings.sync();
+}
+
+QString SettingsSandbox::readRaw(const QString& key) const {
+    QSettings settings(Settings::filePath(), QSettings::IniFormat);
+    return settings.value(key.contains('/') ? key : QStringLiteral("Foldertrek/") + key).toString();
+}
+
+ProgramEndRecorder::ProgramEndRecorder() {
+    ProgramEnd::setHandlerForTesting([this] { ++m_count; });
+}
+
+ProgramEndRecorder::~ProgramEndRecorder() { ProgramEnd::setHandlerForTesting({}); }
+
+bool runningAsRoot() { return ::geteuid() == 0; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Points the settings store at a temporary folder for the life of the object, so that no test
+// reads or writes the user's real settings. Create one per test program (in initTestCase) and
+// call clear() where a test needs an empty store.
+class SettingsSandbox {
+public:
+    SettingsSandbox();
+    ~SettingsSandbox();
+    void clear();  // removes every stored value and reloads what depends on the store
+    [[nodiscard]] QString folder() const { return m_dir.path(); }
+    // Writes a raw value in the "Foldertrek" section (or another section: "Drives/D").
+    void setRaw(const QString& key, const QString& value);
+    [[nodiscard]] QString readRaw(const QString& key) const;  // empty when absent
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Replaces "end the program at once" with a counter while alive.
+class ProgramEndRecorder {
+public:
+    ProgramEndRecorder();
+    ~ProgramEndRecorder();
+    [[nodiscard]] int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// True when the process runs as root, where file permissions do not stop reads.
+[[nodiscard]] bool runningAsRoot();
