@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include "platform/WinPath.h"
+
 // The program's Windows-style current folder: a current drive plus a current folder per drive.
 // Relative path texts resolve against it. It is program-wide and never touches the process's own
 // working directory.
@@ -13,12 +15,16 @@ namespace CurrentFolder {
 [[nodiscard]] QString folderOf(QChar drive);
 // The current drive's current folder.
 [[nodiscard]] QString folder();
+// The current folder of a drive, resolved (what relative texts on that drive start from).
+[[nodiscard]] ResolvedPath pathOf(QChar drive);
 
 // Makes the folder a text names the current folder, and its drive the current drive.
 // Throws Failure: 75 for a drive that does not exist; 76 for an empty text, a missing folder,
 // a file, or a folder the user may not enter; other numbers for device failures (57, 71).
 void change(const QString& text);
 
-// Back to the start state: the drive and folder that hold the process's working directory.
+// Back to the start state: the drive and folder that hold the process's working directory
+// (worked out again on next use, against the drive table then in use; C:\ when no drive holds
+// it). Every other drive is back at its root.
 void reset();
 }  // namespace CurrentFolder

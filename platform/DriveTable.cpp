@@ -209,6 +209,10 @@ QByteArray DriveTable::Drive::hostRootPath() const {
 }
 
 DriveTable::DriveTable(QVector<Drive> drives) : m_drives(std::move(drives)) {
+    for (Drive& drive : m_drives) {
+        drive.letter = drive.letter.toUpper();
+        while (drive.hostRoot.endsWith('/')) drive.hostRoot.chop(1);
+    }
     std::stable_sort(m_drives.begin(), m_drives.end(),
                      [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }

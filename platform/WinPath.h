@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Windows path grammar over the host file system:
 //   X:\a\b  absolute            X:a  relative to drive X's current folder
@@ -33,5 +34,8 @@ namespace WinPath {
 [[nodiscard]] ResolvedPath resolve(const QString& text);
 
 // The Windows path of a host path, by the drive whose root holds it; empty when no drive does.
+// The host path must be absolute; "." and ".." in it are taken lexically.
 [[nodiscard]] QString fromHost(const QByteArray& hostPath);
+// The same as a resolved path; nothing when no drive holds the host path.
+[[nodiscard]] std::optional<ResolvedPath> pathFromHost(const QByteArray& hostPath);
 }  // namespace WinPath

@@ -1,0 +1,123 @@
+#include "CurrentFolder.h"
+
+#include "platform/DriveTable.h"
+#include "platform/FaultInjection.h"
+#include "platform/Failure.h"
+
+#include <QHash>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct State {
+    bool started = false;
+    QChar drive;
+    QHash<QChar, ResolvedPath> folders;  // drives that are not at their root
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+// The process's working directory, as the host gives it (it may be longer than PATH_MAX).
+QByteArray workingDirectory() {
+    QByteArray buffer(4096, '\0');
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (::getcwd(buffer.data(), size_t(buffer.size())) != nullptr)
+            return QByteArray(buffer.constData());
+        if (errno != ERANGE) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return {};
+}
+
+State& started() {
+    State& s = state();
+    if (s.started) return s;
+    s.started = true;
+    s.folders.clear();
+    s.drive = u'C';
+    const std::optional<ResolvedPath> here = WinPath::pathFromHost(workingDirectory());
+    if (here) {
+        s.drive = here->drive;
+        if (!here->isRoot()) s.folders.insert(here->drive, *here);
+    }
+    return s;
+}
+
+// The failure number of a host error met while entering a folder.
+int numberOfHostError(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EACCES:
+        case EPERM:
+            return ErrorNumber::PathNotFound;
+        case ENOMEDIUM:
+            return ErrorNumber::DiskNotReady;
+        case ENXIO:
+        case ENODEV:
+        case ENOTCONN:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ETIMEDOUT:
+        case ESTALE:
+            return ErrorNumber::DeviceUnavailable;
+        default:
+            return ErrorNumber::DeviceIoError;
+    }
+}
+
+}  // namespace
+
+namespace CurrentFolder {
+
+QChar drive() { return started().drive; }
+
+ResolvedPath pathOf(QChar drive) {
+    const QChar letter = drive.toUpper();
+    const State& s = started();
+    const auto found = s.folders.constFind(letter);
+    if (found != s.folders.cend()) return found.value();
+    ResolvedPath root;
+    root.drive = letter;
+    return root;
+}
+
+QString folderOf(QChar drive) { return pathOf(drive).windowsPath(); }
+
+QString folder() { return folderOf(drive()); }
+
+void change(const QString& text) {
+    const ResolvedPath target = WinPath::resolve(text);
+    if (FaultInjection::any()) {
+        if (const std::optional<int> fault = FaultInjection::folderChangeFault(target.windowsPath()))
+            throw Failure::fromNumber(*fault);
+    }
+    const QByteArray host = target.hostPath();
+    if (host.isEmpty()) throw Failure::fromNumber(ErrorNumber::PathFileAccessError);
+    struct stat st {};
+    if (::stat(host.constData(), &st) != 0) throw Failure::fromNumber(numberOfHostError(errno));
+    if (!S_ISDIR(st.st_mode)) throw Failure::fromNumber(ErrorNumber::PathNotFound);
+    if (::access(host.constData(), X_OK) != 0) throw Failure::fromNumber(numberOfHostError(errno));
+
+    State& s = started();
+    if (target.isRoot())
+        s.folders.remove(target.drive);
+    else
+        s.folders.insert(target.drive, target);
+    s.drive = target.drive;
+}
+
+void reset() {
+    State& s = state();
+    s.started = false;
+    s.folders.clear();
+}
+
+}  // namespace CurrentFolder

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what Foldertrek needs to build, run and test on Debian 12. Run as root (or via sudo).
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build   # compiler and build tools
+    qt6-base-dev qt6-base-dev-tools     # Qt 6 Core, Gui, Widgets, Network, Test and moc
+    libgl-dev                           # OpenGL headers that Qt's Gui package asks for
+    libqscintilla2-qt6-dev              # the results box's editor (big reports)
+    qt6-webengine-dev qt6-webengine-dev-tools  # the web help window
+    libqt6svg6 qt6-svg-dev              # the program's vector icons and pictures
+    fonts-liberation fonts-dejavu-core  # Arial-compatible and sans-serif fonts for the windows
+    xdg-utils                           # "Open" and web links in the user's programs
+    unrtf                               # tests read saved RTF reports back with it
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

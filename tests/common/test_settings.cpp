@@ -1,0 +1,77 @@
+#include "common/Settings.h"
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QtTest>
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_sandbox.clear(); }
+
+    void defaultsWhenAbsent() {
+        QCOMPARE(Settings::last(), QStringLiteral("C:\\"));
+        QCOMPARE(Settings::showFileBox(), QStringLiteral("True"));
+        QVERIFY(!Settings::helpHomeAddress().isEmpty());
+        QVERIFY(!Settings::makerHomeAddress().isEmpty());
+    }
+
+    void lastRoundTrip_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("drive root") << QStringLiteral("C:\\");
+        QTest::newRow("empty text") << QString();
+        QTest::newRow("folder with blanks and unicode") << QStringLiteral("D:\\Mes documents\\Ünïcode");
+        QTest::newRow("equals sign and semicolon") << QStringLiteral("C:\\a=b;c");
+    }
+    void lastRoundTrip() {
+        QFETCH(QString, folder);
+        Settings::setLast(folder);
+        QCOMPARE(Settings::last(), folder);
+        // An empty text is stored as a value, not taken for an absent key.
+        QVERIFY(QSettings(Settings::filePath(), QSettings::IniFormat).contains("Foldertrek/Last"));
+    }
+
+    void showFileBoxStoresTrueAndFalse() {
+        Settings::setShowFileBox(false);
+        QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QStringLiteral("False"));
+        Settings::setShowFileBox(true);
+        QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QStringLiteral("True"));
+    }
+
+    void fileLivesInTheUserConfigFolderUnderTheMakersName() {
+        Settings::setLast(QStringLiteral("C:\\x"));
+        const QFileInfo file(Settings::filePath());
+        QCOMPARE(file.fileName(), QStringLiteral("Varelin Software.ini"));
+        QCOMPARE(file.absolutePath(), m_sandbox.folder());
+        QVERIFY(file.exists());
+        QFile ini(file.filePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("[Foldertrek]"));
+    }
+
+    void addressesCanBeOverridden() {
+        m_sandbox.setRaw("HelpHomeAddress", "http://127.0.0.1:1");
+        m_sandbox.setRaw("MakerHomeAddress", "http://maker.test");
+        QCOMPARE(Settings::helpHomeAddress(), QStringLiteral("http://127.0.0.1:1"));
+        QCOMPARE(Settings::makerHomeAddress(), QStringLiteral("http://maker.test"));
+    }
+
+    void driveOverridesTakeSingleLetters() {
+        m_sandbox.setRaw("Drives/d", "/mnt/data");
+        m_sandbox.setRaw("Drives/E", "");
+        m_sandbox.setRaw("Drives/toolong", "/x");
+        const auto overrides = Settings::driveOverrides();
+        QCOMPARE(overrides.size(), 2);
+        QCOMPARE(overrides.value('D'), QStringLiteral("/mnt/data"));
+        QVERIFY(overrides.contains('E'));
+        QVERIFY(overrides.value('E').isEmpty());
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "test_settings.moc"
