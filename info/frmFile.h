@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+class IconExtracter;
+class QLabel;
 class frmMain;
 
 // The floating file info box, one for the whole program: icon, name and size of the item last
 // handed to doFile, and an "Open" link. Ownerless tool window placed just right of the frame.
+// Closing it unloads it with its state; the next address loads a fresh box.
 class frmFile : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmFile)
@@ -24,14 +27,39 @@ public:
     // Load if needed, place beside the frame, show, tick the primary window's View > File Info
     // Box, give the frame the focus.
     static void showBesideFrame();
-    // The frame's Load step: shows the box when "ShowFileBox" reads true.
+    // The frame's Load step: shows the box when "ShowFileBox" reads true (any text but "False").
     static void restoreAtFrameLoad();
     // The frame's Unload and Terminate step: stores "ShowFileBox" and closes the box.
     static void saveAtFrameUnload();
     // View > File Info Box of a folder-scan window.
     static void viewMenuClicked(frmMain& window);
 
+    // Moves the box just right of the frame, its top level with the frame's (outer edges).
+    void placeBesideFrame();
+
+    // Controls, under the names the program's forms have always used.
+    QLabel* Label3 = nullptr;                  // the "Open" link
+    IconExtracter* IconExtracter1 = nullptr;
+    QLabel* Label2 = nullptr;                  // the open target, never visible
+    QLabel* Label1 = nullptr;                  // the info caption
+
+    // "Open": hands the open target to the desktop; "Unable to open file" when that fails.
+    void Label3_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     frmFile();
     ~frmFile() override;
+    void Form_Load();
+    void Form_Unload();
+    void Form_DblClick();
+    // Closes the loaded box; its Unload unticks the primary window, which is opened anew for
+    // that unless `reopenPrimary` is false (the frame's own closing must not reopen it).
+    static void unload(bool reopenPrimary);
+
+    bool m_unloadReopensPrimary = true;
 };

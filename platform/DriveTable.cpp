@@ -3,7 +3,6 @@
 #include "common/Settings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QSet>
 #include <QStorageInfo>
@@ -129,26 +128,6 @@ bool isFolderMount(const QByteArray& mountPoint, const QString& fsType) {
     return S_ISDIR(st.st_mode);
 }
 
-std::optional<QVector<DriveTable::Mount>> mountsFromMountInfo() {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QVector<DriveTable::Mount> mounts;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        // id parent major:minor root mount-point options [optional...] - type source super-options
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 7 || dash < 6 || dash + 2 >= fields.size()) continue;
-        DriveTable::Mount mount;
-        mount.deviceId = fields.at(2);
-        mount.mountPoint = unescapeMountField(fields.at(4));
-        mount.fsType = QString::fromUtf8(unescapeMountField(fields.at(dash + 1)));
-        mount.device = unescapeMountField(fields.at(dash + 2));
-        mounts << mount;
-    }
-    return mounts;
-}
-
 QVector<DriveTable::Mount> mountsFromStorageInfo() {
     QVector<DriveTable::Mount> mounts;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -253,9 +232,20 @@ const DriveTable::Drive* DriveTable::driveOfHostPath(const QByteArray& hostPath)
     return best;
 }
 
-QVector<DriveTable::Mount> DriveTable::hostMounts() {
-    QVector<Mount> listed = mountsFromMountInfo().value_or(QVector<Mount>());
-    if (listed.isEmpty()) listed = mountsFromStorageInfo();
+QVector<DriveTable::Mount> DriveTable::parseMountInfo(const QByteArray& text) {
+    QVector<Mount> listed;
+    for (const QByteArray& line : text.split('\n')) {
+        // id parent major:minor root mount-point options [optional...] - type source super-options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (dash < 6 || dash + 2 >= fields.size()) continue;
+        Mount mount;
+        mount.deviceId = fields.at(2);
+        mount.mountPoint = unescapeMountField(fields.at(4));
+        mount.fsType = QString::fromUtf8(unescapeMountField(fields.at(dash + 1)));
+        mount.device = unescapeMountField(fields.at(dash + 2));
+        if (mount.mountPoint.startsWith('/')) listed << mount;
+    }
     // A later mount on the same point hides the earlier one.
     QVector<Mount> mounts;
     QSet<QByteArray> seen;
@@ -264,6 +254,14 @@ QVector<DriveTable::Mount> DriveTable::hostMounts() {
         seen.insert(it->mountPoint);
         mounts.prepend(*it);
     }
+    return mounts;
+}
+
+QVector<DriveTable::Mount> DriveTable::hostMounts() {
+    QVector<Mount> mounts;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (table.open(QIODevice::ReadOnly)) mounts = parseMountInfo(table.readAll());
+    if (mounts.isEmpty()) mounts = mountsFromStorageInfo();
     for (Mount& mount : mounts) {
         // Only what could become a drive is asked about further.
         if (mount.mountPoint == "/" || !isDriveMount(mount)) continue;

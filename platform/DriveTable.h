@@ -66,8 +66,10 @@ public:
     explicit DriveTable(QVector<Drive> drives);
 
     // The host's mounts: /proc/self/mountinfo, or Qt's volume list where that cannot be read.
-    // Mount points that are shown twice keep their last (visible) mount.
     [[nodiscard]] static QVector<Mount> hostMounts();
+    // The mounts a mount table in /proc/self/mountinfo form lists, in its order. A mount point
+    // listed twice keeps only its last (visible) mount. isFolder and removable are not filled.
+    [[nodiscard]] static QVector<Mount> parseMountInfo(const QByteArray& text);
     // Whether a mount is of a kind that gets a letter (the rule above, before duplicates).
     [[nodiscard]] static bool isDriveMount(const Mount& mount);
     // The table the rule above gives for these mounts and overrides.

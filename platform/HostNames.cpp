@@ -124,7 +124,7 @@ bool isPlain(const char* bytes, std::size_t length) {
 }
 
 QString toDisplay(const char* bytes, std::size_t length) {
-    if (isPlain(bytes, length)) return QString::fromUtf8(bytes, qsizetype(length));
+    // Decoded here rather than by QString::fromUtf8, which drops a leading byte-order mark.
     const Byte* p = reinterpret_cast<const Byte*>(bytes);
     const Byte* const end = p + length;
     QString out;

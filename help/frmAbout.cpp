@@ -1,0 +1,173 @@
+#include "frmAbout.h"
+
+#include "app/frmMDI.h"
+#include "common/MessageBoxes.h"
+#include "common/ProgramInfo.h"
+#include "common/Twips.h"
+#include "help/frmEgg.h"
+#include "help/frmWebHelp.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+QPointer<frmAbout>& theBox() {
+    static QPointer<frmAbout> box;
+    return box;
+}
+
+QFont sansSerif(qreal points) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QLabel* addLabel(QWidget* parent, int left, int top, int width, int height) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(Twips::rect(left, top, width, height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+}
+
+}  // namespace
+
+void frmAbout::showModal() {
+    frmAbout* box = load();
+    // exec() deletes the box when it returns, since it unloads on closing.
+    box->exec();
+}
+
+frmAbout* frmAbout::load() {
+    frmAbout* box = theBox();
+    if (box == nullptr) {
+        box = new frmAbout(frmMDI::instance());
+        theBox() = box;
+        box->Form_Load();
+    }
+    return box;
+}
+
+frmAbout* frmAbout::instanceIfLoaded() { return theBox(); }
+
+int frmAbout::modifierNumber(Qt::KeyboardModifiers modifiers) {
+    int number = 0;
+    if (modifiers & Qt::ShiftModifier) number += 1;
+    if (modifiers & Qt::ControlModifier) number += 2;
+    if (modifiers & Qt::AltModifier) number += 4;
+    return number;
+}
+
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setFixedSize(Twips::size(5730, 2295));
+
+    // A sunken picture box that sizes itself to its picture; the one control taking the focus.
+    picIcon = new QLabel(this);
+    picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picIcon->setLineWidth(2);
+    picIcon->move(Twips::point(240, 240));
+    picIcon->resize(Twips::size(540, 540));
+    picIcon->setFocusPolicy(Qt::StrongFocus);
+    picIcon->installEventFilter(this);
+
+    lblTitle = addLabel(this, 1050, 240, 3885, 480);
+    lblTitle->setFont(sansSerif(18));
+    setTextColour(lblTitle, Qt::black);
+
+    lblVersion = addLabel(this, 1050, 780, 3885, 225);
+
+    lblDescription = addLabel(this, 1050, 1125, 3885, 690);
+    setTextColour(lblDescription, Qt::black);
+
+    Label1 = addLabel(this, 0, 1920, 2295, 495);
+    Label1->setFont(sansSerif(13.5));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(Label1, QColor(255, 0, 255));
+    Label1->setCursor(Qt::UpArrowCursor);
+    Label1->installEventFilter(this);
+    Label1->setText(QUrl::fromUserInput(frmWebHelp::makerHomeAddress()).host());
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(Twips::rect(2400, 0, 3255, 2265));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/help/images/varelin-logo.svg")));
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::Form_Load() {
+    const frmMDI* frame = frmMDI::instance();
+    const QIcon icon = frame != nullptr ? frame->windowIcon() : QApplication::windowIcon();
+    picIcon->setPixmap(icon.pixmap(32, 32));
+    const int border = 2 * picIcon->frameWidth();
+    picIcon->resize(QSize(32, 32) + QSize(border, border));
+
+    setWindowTitle(QStringLiteral("About ") + ProgramInfo::title());
+    lblVersion->setText(ProgramInfo::versionText());
+    lblTitle->setText(ProgramInfo::title());
+    lblDescription->setText(QStringLiteral("Main Programmer:\n    R.Ostal"));
+    picIcon->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picIcon) {
+        // Every key on the icon is the gesture's, Tab and Escape included.
+        if (event->type() == QEvent::KeyPress) {
+            picIcon_KeyDown(static_cast<QKeyEvent*>(event)->key());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            picIcon_MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
+            return true;
+        }
+    } else if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint()))
+            Label1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAbout::picIcon_KeyDown(int key) {
+    if (key == Qt::Key_F12) {
+        eggKey = 1;
+    } else if (key == Qt::Key_F10) {
+        eggKey = 2;
+    } else {
+        eggKey = 0;
+    }
+}
+
+void frmAbout::picIcon_MouseDown(Qt::KeyboardModifiers modifiers) {
+    const int shift = modifierNumber(modifiers);
+    MessageBoxes::inform(QString::number(shift));
+    if (shift == 1 && eggKey == 2) frmEgg::showModal(this);
+}
+
+void frmAbout::Label1_Click() {
+    const QString address = frmWebHelp::makerHomeAddress();
+    // Only a web page goes to the browser: the store's text must not open files or programs.
+    const QUrl url = QUrl::fromUserInput(address);
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") ||
+                                       url.scheme() == QLatin1String("https"));
+    if (!web || !QDesktopServices::openUrl(url))
+        MessageBoxes::inform(QStringLiteral("The page could not be opened:\n") + address);
+}

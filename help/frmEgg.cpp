@@ -1,0 +1,136 @@
+#include "frmEgg.h"
+
+#include "app/frmMDI.h"
+#include "common/Twips.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace {
+
+QPointer<frmEgg>& theWindow() {
+    static QPointer<frmEgg> window;
+    return window;
+}
+
+QScrollBar* addScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top,
+                         int width, int height) {
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setGeometry(Twips::rect(left, top, width, height));
+    bar->setRange(0, 0);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    // The figure follows completed changes only, not the thumb while it is dragged.
+    bar->setTracking(false);
+    return bar;
+}
+
+}  // namespace
+
+void frmEgg::showModal(QWidget* fallbackOwner) {
+    frmEgg* window = load(fallbackOwner);
+    // exec() deletes the window when it returns, since it unloads on closing.
+    window->exec();
+}
+
+frmEgg* frmEgg::load(QWidget* fallbackOwner) {
+    frmEgg* window = theWindow();
+    if (window == nullptr) {
+        QWidget* owner = frmMDI::instance();
+        window = new frmEgg(owner != nullptr ? owner : fallbackOwner);
+        theWindow() = window;
+        window->Form_Load();
+    }
+    return window;
+}
+
+frmEgg* frmEgg::instanceIfLoaded() { return theWindow(); }
+
+QString frmEgg::creditsText() {
+    return QStringLiteral("Made by Varelin") + '\n' + QStringLiteral("Main Programmer: R.Ostal") +
+           '\n' + QStringLiteral("Encryption Tool: ") + QStringLiteral("vlcrypt32.dll") + '\n' +
+           QStringLiteral("Also thanks to: ") + QStringLiteral("M.Tenhagen") + QString(16, ' ') +
+           QStringLiteral("J.Arvola");
+}
+
+qint16 frmEgg::product16(qint16 a, qint16 b) {
+    // Multiplied in 32 unsigned bits, where wrapping is defined, then cut to 16.
+    const quint32 wide = static_cast<quint32>(static_cast<quint16>(a)) * static_cast<quint16>(b);
+    return static_cast<qint16>(static_cast<quint16>(wide & 0xFFFFu));
+}
+
+frmEgg::frmEgg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Egg"));
+    setFixedSize(Twips::size(6765, 6015));
+
+    Label1 = new QLabel(this);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(24);
+    Label1->setFont(font);
+    QPalette colours = Label1->palette();
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
+    Label1->setPalette(colours);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    // The lines are drawn on the window itself, so the label must let them show through.
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    HScroll1 = addScrollBar(this, Qt::Horizontal, 0, 5760, 6735, 255);
+    VScroll1 = addScrollBar(this, Qt::Vertical, 6480, 0, 255, 5655);
+    setTabOrder(HScroll1, VScroll1);
+
+    connect(HScroll1, &QScrollBar::valueChanged, this, &frmEgg::HScroll1_Change);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmEgg::VScroll1_Change);
+}
+
+frmEgg::~frmEgg() = default;
+
+void frmEgg::Form_Load() {
+    // The label spans the window's outer size, frame and caption included, so it reaches past
+    // the client area. A window not yet framed by the desktop reports its client size here.
+    const QSize outer = frameGeometry().size();
+    Label1->move(0, 0);
+    Label1->resize(Label1->width(), outer.height());
+    Label1->resize(outer.width(), Label1->height());
+    Label1->setText(creditsText());
+
+    HScroll1->setMaximum(128);
+    VScroll1->setMaximum(113);
+    doit();
+    HScroll1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmEgg::doit() {
+    for (int i = 0; i <= 50; ++i) {
+        const auto index = static_cast<qint16>(i);
+        Line1[i].X1 = product16(index, static_cast<qint16>(HScroll1->value()));
+        Line1[i].X2 = product16(index, static_cast<qint16>(HScroll1->value()));
+        Line1[i].Y1 = 0;
+        Line1[i].Y2 = product16(index, static_cast<qint16>(VScroll1->value()));
+    }
+    update();
+}
+
+void frmEgg::HScroll1_Change() { doit(); }
+
+void frmEgg::VScroll1_Change() { doit(); }
+
+void frmEgg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    // Default line colour and width: the window's text colour, one pixel.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+    for (const Line& line : Line1) {
+        painter.drawLine(Twips::toPixels(line.X1), Twips::toPixels(line.Y1),
+                         Twips::toPixels(line.X2), Twips::toPixels(line.Y2));
+    }
+}

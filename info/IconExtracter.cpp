@@ -1,0 +1,138 @@
+#include "IconExtracter.h"
+
+#include "platform/DriveInfo.h"
+#include "platform/DriveTable.h"
+#include "platform/Failure.h"
+#include "platform/HostNames.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int iconPixels = 32;
+
+bool isDriveText(const QString& text) {
+    if (text.size() < 2 || text.size() > 3 || text.at(1) != u':') return false;
+    const QChar letter = text.at(0);
+    if (!((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z'))) return false;
+    return text.size() == 2 || text.at(2) == u'\\' || text.at(2) == u'/';
+}
+
+// The theme's icon of a name, then of a more general name, then Qt's own picture.
+QIcon themed(const QString& name, const QString& generic, const QIcon& fallback) {
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull() && !generic.isEmpty()) icon = QIcon::fromTheme(generic);
+    return icon.isNull() ? fallback : icon;
+}
+
+}  // namespace
+
+IconExtracter::IconExtracter(QWidget* parent) : QWidget(parent) {
+    // Flat, on the window colour, like the control's stored settings.
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+    setAutoFillBackground(true);
+}
+
+IconExtracter::~IconExtracter() = default;
+
+QSize IconExtracter::sizeHint() const { return {iconPixels + 1, iconPixels + 1}; }
+
+void IconExtracter::ShowPathIcon(QString& path) {
+    if (isDriveText(path)) {
+        ShowDriveIcon(path);
+        return;
+    }
+    ResolvedPath resolved;
+    QByteArray host;
+    try {
+        resolved = WinPath::resolve(path);
+        host = resolved.hostPath();
+    } catch (const Failure&) {
+        clear();
+        return;
+    }
+    if (resolved.isRoot()) {
+        ShowDriveIcon(resolved.windowsPath());
+        return;
+    }
+    struct stat st {};
+    if (host.isEmpty() || ::lstat(host.constData(), &st) != 0) {
+        clear();
+        return;
+    }
+
+    const QMimeDatabase mimes;
+    const QFileIconProvider provider;
+    const QString hostText = QFile::decodeName(host);
+    const bool reachableByName = QFile::encodeName(hostText) == host;
+    QMimeType mime;
+    QIcon fallback;
+    if (S_ISDIR(st.st_mode)) {
+        mime = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+        fallback = provider.icon(QAbstractFileIconProvider::Folder);
+    } else if (reachableByName) {
+        const QFileInfo info(hostText);
+        mime = mimes.mimeTypeForFile(info);
+        fallback = provider.icon(info);
+    } else {
+        // A name that is not valid UTF-8 cannot be opened through Qt: judge by its name alone.
+        mime = mimes.mimeTypeForFile(resolved.name(), QMimeDatabase::MatchExtension);
+        fallback = provider.icon(QAbstractFileIconProvider::File);
+    }
+    display(themed(mime.iconName(), mime.genericIconName(), fallback), mime.iconName());
+}
+
+void IconExtracter::ShowDriveIcon(QString drive) {
+    const DriveTable::Drive* found =
+        drive.isEmpty() ? nullptr : DriveTable::current().find(drive.at(0));
+    if (found == nullptr) {
+        clear();
+        return;
+    }
+    const QFileIconProvider provider;
+    switch (DriveInfo::typeOf(*found)) {
+        case DriveInfo::Type::Removable:
+            display(themed(QStringLiteral("drive-removable-media"), QString(),
+                           provider.icon(QAbstractFileIconProvider::Drive)),
+                    QStringLiteral("drive-removable-media"));
+            break;
+        case DriveInfo::Type::CdRom:
+            display(themed(QStringLiteral("media-optical"), QStringLiteral("drive-optical"),
+                           provider.icon(QAbstractFileIconProvider::Drive)),
+                    QStringLiteral("media-optical"));
+            break;
+        case DriveInfo::Type::Remote:
+            display(themed(QStringLiteral("folder-remote"), QStringLiteral("network-server"),
+                           provider.icon(QAbstractFileIconProvider::Network)),
+                    QStringLiteral("folder-remote"));
+            break;
+        default:
+            display(themed(QStringLiteral("drive-harddisk"), QString(),
+                           provider.icon(QAbstractFileIconProvider::Drive)),
+                    QStringLiteral("drive-harddisk"));
+            break;
+    }
+}
+
+void IconExtracter::display(const QIcon& icon, const QString& name) {
+    m_icon = icon;
+    m_iconName = icon.isNull() ? QString() : name;
+    update();
+}
+
+void IconExtracter::clear() { display(QIcon(), QString()); }
+
+void IconExtracter::paintEvent(QPaintEvent* /*event*/) {
+    if (m_icon.isNull()) return;
+    QPainter painter(this);
+    const QRect area((width() - iconPixels) / 2, (height() - iconPixels) / 2, iconPixels,
+                     iconPixels);
+    m_icon.paint(&painter, area, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}

@@ -1,0 +1,216 @@
+#include "frmFile.h"
+
+#include "app/frmMDI.h"
+#include "common/MessageBoxes.h"
+#include "common/Settings.h"
+#include "common/Twips.h"
+#include "info/IconExtracter.h"
+#include "platform/DocumentOpener.h"
+#include "scan/frmMain.h"
+#include "scan/modMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmFile>& loadedBox() {
+    static QPointer<frmFile> box;
+    return box;
+}
+
+QFont msSansSerif(qreal points, bool underline = false) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setUnderline(underline);
+    return font;
+}
+
+void tickPrimary(bool ticked) {
+    if (frmMain* primary = frmMain::primary()) primary->mnuViewFileInfoBox->setChecked(ticked);
+}
+
+void focusFrame() {
+    if (frmMDI* frame = frmMDI::instance()) frame->takeFocus();
+}
+
+const QString initialTarget = QStringLiteral("C:\\Personal Files");
+
+}  // namespace
+
+frmFile::frmFile() {
+    setWindowTitle(QStringLiteral("File"));
+    // A small caption bar with a close button only; never in the taskbar; no owner.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(Twips::size(2145, 1275));
+
+    Label3 = new QLabel(QStringLiteral("Open"), this);
+    Label3->setGeometry(Twips::rect(0, 0, 495, 255));
+    Label3->setFont(msSansSerif(8.25, true));
+    QPalette linkColours = Label3->palette();
+    linkColours.setColor(QPalette::WindowText, QColor(255, 0, 255));
+    Label3->setPalette(linkColours);
+    Label3->setCursor(QCursor(QPixmap(QStringLiteral(":/info/PointingHand.xpm")), 12, 1));
+    Label3->installEventFilter(this);
+
+    IconExtracter1 = new IconExtracter(this);
+    IconExtracter1->setGeometry(Twips::rect(600, 120, 495, 495));
+    IconExtracter1->setFont(msSansSerif(8.25));
+
+    Label2 = new QLabel(initialTarget, this);
+    Label2->setGeometry(Twips::rect(1320, 0, 495, 495));
+    Label2->hide();
+
+    Label1 = new QLabel(QStringLiteral("(none)"), this);
+    Label1->setGeometry(Twips::rect(0, 720, 1695, 495));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setFont(msSansSerif(9.75));
+    QPalette captionColours = Label1->palette();
+    captionColours.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(captionColours);
+}
+
+frmFile::~frmFile() = default;
+
+frmFile* frmFile::box() {
+    if (loadedBox().isNull()) {
+        auto* box = new frmFile;
+        loadedBox() = box;
+        box->Form_Load();
+    }
+    return loadedBox();
+}
+
+bool frmFile::isLoaded() { return !loadedBox().isNull(); }
+
+bool frmFile::isShown() { return isLoaded() && loadedBox()->isVisible(); }
+
+void frmFile::Form_Load() {
+    const int outerWidth = frameGeometry().width();
+    IconExtracter1->move(outerWidth / 2 - IconExtracter1->width() / 2, IconExtracter1->y());
+    Label1->resize(outerWidth, Label1->height());
+}
+
+void frmFile::doFile(const QString& file, const QString& Filename) {
+    // Three independent steps: a failing one is skipped and the next still runs.
+    try {
+        QString path = file;
+        IconExtracter1->ShowPathIcon(path);
+    } catch (...) {
+    }
+    try {
+        Label1->setText(Filename + QChar(u'\n') + modMain::FormatFileSize(file));
+    } catch (...) {
+        // No length for it (gone, or not a file): the caption keeps its previous text.
+    }
+    try {
+        Label2->setText(Filename);
+    } catch (...) {
+    }
+}
+
+void frmFile::placeBesideFrame() {
+    const frmMDI* frame = frmMDI::instance();
+    if (frame == nullptr) return;
+    const QRect outer = frame->frameGeometry();
+    move(outer.x() + outer.width(), outer.y());
+}
+
+void frmFile::showBesideFrame() {
+    frmFile* shown = box();
+    shown->placeBesideFrame();
+    shown->show();
+    tickPrimary(true);
+    focusFrame();
+}
+
+void frmFile::restoreAtFrameLoad() {
+    // Only "False" keeps the box closed: a value edited into anything else shows it, as the
+    // default does.
+    if (Settings::showFileBox() != QStringLiteral("False")) showBesideFrame();
+}
+
+void frmFile::saveAtFrameUnload() {
+    Settings::setShowFileBox(isShown());
+    unload(false);
+}
+
+void frmFile::viewMenuClicked(frmMain& window) {
+    if (window.mnuViewFileInfoBox->isChecked()) {
+        window.mnuViewFileInfoBox->setChecked(false);
+        unload(true);
+        return;
+    }
+    frmFile* shown = box();
+    shown->placeBesideFrame();
+    shown->show();
+    window.mnuViewFileInfoBox->setChecked(true);
+    focusFrame();
+}
+
+void frmFile::unload(bool reopenPrimary) {
+    if (frmFile* loaded = loadedBox()) {
+        loaded->m_unloadReopensPrimary = reopenPrimary;
+        loaded->close();
+    }
+}
+
+void frmFile::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmFile::Form_Unload() {
+    // The box goes with its state (it is deleted once the event loop runs); the next address
+    // loads a fresh one even before that.
+    if (loadedBox() == this) loadedBox() = nullptr;
+    if (m_unloadReopensPrimary) {
+        tickPrimary(false);
+    } else if (frmMain* primary = frmMain::primaryIfOpen()) {
+        primary->mnuViewFileInfoBox->setChecked(false);
+    }
+}
+
+void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Only the box's background: the labels and the icon have no double-click of their own.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+        Form_DblClick();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void frmFile::Form_DblClick() {
+    placeBesideFrame();
+    tickPrimary(true);
+    focusFrame();
+}
+
+bool frmFile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label3->rect().contains(mouse->position().toPoint())) {
+            Label3_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmFile::Label3_Click() {
+    bool opened = false;
+    try {
+        opened = DocumentOpener::open(Label2->text());
+    } catch (...) {
+    }
+    if (!opened) MessageBoxes::inform(QStringLiteral("Unable to open file"));
+}

@@ -1,0 +1,57 @@
+#include "modDriveType.h"
+
+#include "platform/DriveInfo.h"
+#include "platform/Failure.h"
+
+#include <new>
+
+namespace {
+
+modDriveType::TypeSource& typeSource() {
+    static modDriveType::TypeSource source;
+    return source;
+}
+
+QString failureText(int number, const QString& source, const QString& description) {
+    return QStringLiteral("An unexpected error has occured\nNumber: %1\nSource: %2\nDescription: %3")
+        .arg(number)
+        .arg(source, description);
+}
+
+}  // namespace
+
+namespace modDriveType {
+
+QString DriveTypeText(const QString& root) {
+    unsigned type = 0;
+    try {
+        type = typeSource() ? typeSource()(root) : DriveInfo::driveType(root);
+    } catch (const Failure& failure) {
+        return failureText(failure.number(), failure.source(), failure.description());
+    } catch (const std::bad_alloc&) {
+        return failureText(7, Failure::defaultSource(), Failure::standardDescription(7));
+    } catch (const std::exception& error) {
+        // Anything else the platform throws is told as the run-time's internal error.
+        return failureText(51, Failure::defaultSource(), QString::fromLocal8Bit(error.what()));
+    }
+    switch (type) {
+        case DriveInfo::Type::CdRom:
+            return QStringLiteral("CD-ROM");
+        case DriveInfo::Type::Fixed:
+            return QStringLiteral("Fixed Drive");
+        case DriveInfo::Type::RamDisk:
+            return QStringLiteral("Ram Disk");
+        case DriveInfo::Type::Remote:
+            return QStringLiteral("Remote Drive");
+        case DriveInfo::Type::Removable:
+            return QStringLiteral("Removable Drive");
+        case DriveInfo::Type::NoRootDir:
+            return QStringLiteral("Hard Drive");
+        default:
+            return QStringLiteral("Unable to detect\n") + QString::number(type);
+    }
+}
+
+void setTypeSourceForTesting(TypeSource source) { typeSource() = std::move(source); }
+
+}  // namespace modDriveType

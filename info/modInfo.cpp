@@ -1,0 +1,85 @@
+#include "modInfo.h"
+
+#include "common/NumberFormat.h"
+#include "info/frmDrive.h"
+#include "platform/ComputerInfo.h"
+#include "platform/DriveInfo.h"
+#include "platform/Failure.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// The way the system's name calls fill a caller's buffer: 255 characters of code 255, the name
+// and a NUL written over the start when the name fits, nothing written when the call fails.
+QString nameThroughBuffer(const std::optional<QByteArray>& name) {
+    QByteArray buffer(modInfo::nameBufferLength, char(0xFF));
+    if (name && name->size() < buffer.size() && !name->contains('\0')) {
+        std::memcpy(buffer.data(), name->constData(), size_t(name->size()));
+        buffer[name->size()] = '\0';
+    }
+    const qsizetype end = buffer.indexOf('\0');
+    if (end < 0) return QString(modInfo::nameBufferLength, QChar(0xFF));
+    return QString::fromLocal8Bit(buffer.left(end));
+}
+
+void setBar(QProgressBar* bar, float value, const QString& toolTip) {
+    bar->setMaximum(100);
+    bar->setValue(qRound(std::clamp(value, 0.0f, 100.0f)));
+    bar->setToolTip(toolTip);
+}
+
+}  // namespace
+
+namespace modInfo {
+
+QString LocalComputerName() { return nameThroughBuffer(ComputerInfo::computerName()); }
+
+QString CurrentUserName() { return nameThroughBuffer(ComputerInfo::userName()); }
+
+QString SpaceText(double bytes) {
+    double v = bytes;
+    if (v < 1000) return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("bytes");
+    v /= 1000;
+    if (v < 1000) return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("kb");
+    v /= 1000;
+    return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("mg");
+}
+
+QString notAvailableText() { return QStringLiteral("Not available"); }
+
+void ShowDriveSpace(frmDrive& dialog, QChar drive) {
+    std::optional<DriveInfo::Space> space;
+    try {
+        space = DriveInfo::space(drive);
+    } catch (const Failure&) {
+        // No medium, a server that is gone, a drive removed meanwhile: said in the boxes below.
+    }
+    if (!space) {
+        dialog.txtFreeSpace->setText(notAvailableText());
+        dialog.txtUsedSpace->setText(notAvailableText());
+        dialog.txtTotalSize->setText(notAvailableText());
+        for (QProgressBar* bar : dialog.ProgressBar1) setBar(bar, 0.0f, notAvailableText());
+        return;
+    }
+
+    const double free = double(space->available);
+    const double total = double(space->total);
+    dialog.txtFreeSpace->setText(SpaceText(free));
+    dialog.txtUsedSpace->setText(SpaceText(total - free));
+    dialog.txtTotalSize->setText(SpaceText(total));
+    if (total <= 0) {
+        // A share of nothing: the bars stay empty rather than showing a division by zero.
+        for (QProgressBar* bar : dialog.ProgressBar1) setBar(bar, 0.0f, notAvailableText());
+        return;
+    }
+    const float freeShare = float(100.0 * free / total);
+    setBar(dialog.ProgressBar1[0], freeShare, NumberFormat::percent(free / total));
+    setBar(dialog.ProgressBar1[1], 100.0f - freeShare, NumberFormat::percent((total - free) / total));
+}
+
+}  // namespace modInfo

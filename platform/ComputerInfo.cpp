@@ -1,0 +1,57 @@
+#include "ComputerInfo.h"
+
+#include <cerrno>
+#include <climits>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+ComputerInfo::NameSource& computerSource() {
+    static ComputerInfo::NameSource source;
+    return source;
+}
+
+ComputerInfo::NameSource& userSource() {
+    static ComputerInfo::NameSource source;
+    return source;
+}
+
+std::optional<QByteArray> hostComputerName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name) != 0) return std::nullopt;
+    name[HOST_NAME_MAX] = '\0';  // POSIX leaves a truncated name unterminated
+    return QByteArray(name);
+}
+
+std::optional<QByteArray> hostUserName() {
+    long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    for (;;) {
+        const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error != 0 || found == nullptr || found->pw_name == nullptr) return std::nullopt;
+        return QByteArray(found->pw_name);
+    }
+}
+
+}  // namespace
+
+namespace ComputerInfo {
+
+std::optional<QByteArray> computerName() {
+    return computerSource() ? computerSource()() : hostComputerName();
+}
+
+std::optional<QByteArray> userName() { return userSource() ? userSource()() : hostUserName(); }
+
+void setComputerNameSourceForTesting(NameSource source) { computerSource() = std::move(source); }
+void setUserNameSourceForTesting(NameSource source) { userSource() = std::move(source); }
+
+}  // namespace ComputerInfo

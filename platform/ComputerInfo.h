@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+#include <optional>
+
+// The computer's name and the user's login name as the host gives them (8-bit text).
+namespace ComputerInfo {
+// gethostname(); nothing when the call fails.
+[[nodiscard]] std::optional<QByteArray> computerName();
+// The login name of the effective user (the password database's entry); nothing when the user
+// has no entry.
+[[nodiscard]] std::optional<QByteArray> userName();
+
+// Tests replace the host's answers; an empty function goes back to the host.
+using NameSource = std::function<std::optional<QByteArray>()>;
+void setComputerNameSourceForTesting(NameSource source);
+void setUserNameSourceForTesting(NameSource source);
+}  // namespace ComputerInfo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DriveTable.h"
+
+#include <QString>
+#include <functional>
+
+// What the drive information dialog asks about a drive: its type number, as the system's
+// GetDriveTypeA answers it, and its free and total space.
+namespace DriveInfo {
+// The system's drive type numbers.
+namespace Type {
+constexpr unsigned Unknown = 0;
+constexpr unsigned NoRootDir = 1;  // the text is not a drive root, or names no drive
+constexpr unsigned Removable = 2;
+constexpr unsigned Fixed = 3;
+constexpr unsigned Remote = 4;
+constexpr unsigned CdRom = 5;
+constexpr unsigned RamDisk = 6;
+}  // namespace Type
+
+// The type number of a root text. Only exactly "x:" or "x:\" (either case, "/" too) of a drive in
+// the table is a root; every other text, and a letter that names no drive, gives NoRootDir.
+[[nodiscard]] unsigned driveType(const QString& rootText);
+// The type number of a drive in the table, by its file system and the kernel's removable flag.
+[[nodiscard]] unsigned typeOf(const DriveTable::Drive& drive);
+
+struct Space {
+    qint64 available = 0;  // bytes the user may still write
+    qint64 total = 0;
+};
+
+// The space of a drive of the table. Throws Failure 68 when the letter names no drive and 71
+// (disk not ready) when the drive cannot report its space (no medium, a server that is gone).
+[[nodiscard]] Space space(QChar letter);
+
+// Replaces where space() reads from (tests use it to show a drive of known size); an empty
+// function goes back to the host's file systems.
+using SpaceSource = std::function<Space(const DriveTable::Drive&)>;
+void setSpaceSourceForTesting(SpaceSource source);
+}  // namespace DriveInfo

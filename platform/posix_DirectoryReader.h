@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/DirectoryListing.h"
+#include "platform/FaultInjection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// Reads one host folder at a time with raw getdents64 into a DirectoryListing. Links are never
+// followed (a link is listed as a file), entry types come from d_type (a stat only where the file
+// system leaves the type unknown). Errors come back as errno values, never thrown: the walk
+// decides what a folder that cannot be read means. One reader owns one 64 KiB buffer; use one
+// reader per thread.
+class DirectoryReader {
+public:
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
+    DirectoryReader();
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    // Opens a folder by its host path, following a link at its end (the folder the user named).
+    // Returns the descriptor, or -errno.
+    [[nodiscard]] static int openFolder(const QByteArray& hostPath);
+    // Opens the sub-folder `name` of an open folder without following a link. Returns the
+    // descriptor, or -errno (ELOOP or ENOTDIR when the entry is no longer a real folder).
+    [[nodiscard]] static int openChild(int parentFd, const char* name);
+    static void close(int fd);
+
+    // Reads every entry of an open folder ("." and ".." left out) into listing, in the host's
+    // order. Returns 0, or the errno of a failed read; the listing is empty then.
+    [[nodiscard]] int read(int fd, DirectoryListing& listing);
+
+    // The same, but a fault that a test injected for the folder comes back as if the host had
+    // given it. windowsPath() is called only while faults are injected.
+    template <typename WindowsPath>
+    [[nodiscard]] int read(int fd, DirectoryListing& listing, WindowsPath&& windowsPath) {
+        if (FaultInjection::any()) {
+            if (const std::optional<int> fault = FaultInjection::folderListingFault(windowsPath())) {
+                listing.clear();
+                return *fault;
+            }
+        }
+        return read(fd, listing);
+    }
+
+    // True when the open folder lies on a kernel pseudo file system (proc, sysfs, cgroup, devpts,
+    // debugfs, tracefs, securityfs, bpf and the like), which the walk lists but does not enter.
+    [[nodiscard]] static bool isPseudoFileSystem(int fd);
+    // The same test on a file system magic number, as statfs gives it.
+    [[nodiscard]] static bool isPseudoFileSystemType(std::int64_t magic);
+
+private:
+    std::unique_ptr<std::uint64_t[]> m_buffer;  // 8-byte aligned for the dirent records
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The folder tree of a scan: a compact store of every node, numbered from 1 in the order added
+// (node 1 is the root). Each node keeps only its parent, its name as the host's bytes (all names
+// in one arena) and its state. Texts, keys and full paths are worked out on demand:
+//   text(root) = key(root) = the scan path;  text(node) = the displayed name (HostNames);
+//   key(node) = the Path of its parent folder joined with its name by one backslash;
+//   fullPath(node) = the texts from the root down joined by "\" (so below a drive root it holds
+//   a doubled backslash, as the tree view's full path always has).
+// Child lookup by row and the row of a node take constant time; the child index behind them is
+// built on first use after nodes were added, once per finished walk.
+class FolderTree {
+public:
+    using Node = std::uint32_t;  // 0 means no node
+    enum class State : std::uint8_t {
+        File,        // a file (links and other non-folders included)
+        Read,        // a folder whose contents were read
+        Unreadable,  // a folder that could not be read: its contents are not in the tree
+        NotEntered,  // a folder on a kernel pseudo file system: listed but not entered
+    };
+
+    FolderTree();
+
+    void clear();
+    void reserve(std::size_t nodes, std::size_t nameBytes);
+
+    // Adds a node without a parent (the root of a scan); its key and text are `text`.
+    Node addRoot(const QString& text);
+    // Adds a node as the last child of parent, named by host bytes (never empty, no '/').
+    // Throws Failure 6 when the tree cannot number another node.
+    Node addChild(Node parent, const char* hostName, std::size_t length, State state);
+    void setState(Node node, State state) { m_states[node] = std::uint8_t(state); }
+
+    [[nodiscard]] std::uint32_t count() const { return std::uint32_t(m_parents.size() - 1); }
+    [[nodiscard]] bool isEmpty() const { return count() == 0; }
+    [[nodiscard]] bool contains(Node node) const { return node >= 1 && node <= count(); }
+    [[nodiscard]] Node parent(Node node) const { return m_parents[node]; }
+    [[nodiscard]] State state(Node node) const { return State(m_states[node]); }
+    [[nodiscard]] bool isFolder(Node node) const { return state(node) != State::File; }
+    // The host bytes of a node's name; empty for a root.
+    [[nodiscard]] QByteArrayView hostName(Node node) const;
+
+    [[nodiscard]] QString text(Node node) const;
+    [[nodiscard]] QString key(Node node) const;
+    [[nodiscard]] QString fullPath(Node node) const;
+    // The node whose key is `key`, or 0. Looks at the roots first; other nodes are searched.
+    [[nodiscard]] Node findKey(const QString& key) const;
+
+    // Nodes without a parent, in the order added (a scan has one: the root).
+    [[nodiscard]] std::uint32_t topLevelCount() const;
+    [[nodiscard]] Node topLevel(std::uint32_t row) const { return child(0, row); }
+    [[nodiscard]] std::uint32_t childCount(Node node) const;
+    // The child in row `row` (from 0) of a node (0 for the top level); 0 when out of range.
+    [[nodiscard]] Node child(Node node, std::uint32_t row) const;
+    // The row of a node among its parent's children.
+    [[nodiscard]] std::uint32_t row(Node node) const;
+
+private:
+    void buildChildIndex() const;
+    void ensureChildIndex() const {
+        if (!m_indexValid) buildChildIndex();
+    }
+
+    std::vector<Node> m_parents;           // per node; [0] unused
+    std::vector<std::uint8_t> m_states;    // per node
+    std::vector<std::uint64_t> m_nameEnd;  // per node: end of its name in m_names; [0] = 0
+    std::vector<char> m_names;
+    QHash<Node, QString> m_rootTexts;
+
+    // Child index (compressed rows): children of node p are m_children[m_childStart[p] ..
+    // m_childStart[p + 1]); p = 0 stands for the top level.
+    mutable bool m_indexValid = false;
+    mutable std::vector<std::uint32_t> m_childStart;
+    mutable std::vector<Node> m_children;
+    mutable std::vector<std::uint32_t> m_rows;
+};

@@ -1,0 +1,99 @@
+#include "RtfWriter.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char documentStart[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}\n"
+    "\\uc1\\pard\\plain\\f0\\fs20 ";
+constexpr char documentEnd[] = "}\n";
+
+using Byte = unsigned char;
+
+constexpr bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+
+// Decodes the UTF-8 sequence at p (lead byte >= 0x80); returns its length, or 1 with U+FFFD
+// for a byte that starts no valid sequence.
+int decode(const Byte* p, const Byte* end, char32_t& cp) {
+    const Byte lead = *p;
+    const std::ptrdiff_t left = end - p;
+    cp = 0xFFFD;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (left < 2 || !isContinuation(p[1])) return 1;
+        cp = (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) return 1;
+        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F)) return 1;
+        cp = (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+            return 1;
+        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F)) return 1;
+        cp = (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+             (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        return 4;
+    }
+    return 1;
+}
+
+void appendUnit(QByteArray& out, char16_t unit) {
+    out += "\\u";
+    out += QByteArray::number(int(std::int16_t(unit)));
+    out += '?';
+}
+
+void appendHex(QByteArray& out, Byte b) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+}
+
+}  // namespace
+
+QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8 + 256);
+    out += documentStart;
+    const Byte* p = reinterpret_cast<const Byte*>(text.constData());
+    const Byte* const end = p + text.size();
+    while (p < end) {
+        // Plain ASCII runs are copied as they stand.
+        const Byte* run = p;
+        while (p < end && *p >= 0x20 && *p < 0x7F && *p != '\\' && *p != '{' && *p != '}') ++p;
+        if (p > run) out.append(reinterpret_cast<const char*>(run), p - run);
+        if (p >= end) break;
+        const Byte b = *p;
+        if (b == '\n') {
+            out += "\\par\n";
+            ++p;
+        } else if (b == '\\' || b == '{' || b == '}') {
+            out += '\\';
+            out += char(b);
+            ++p;
+        } else if (b == '\t') {
+            out += "\\tab ";
+            ++p;
+        } else if (b < 0x80) {
+            appendHex(out, b);  // other control characters, and DEL
+            ++p;
+        } else {
+            char32_t cp;
+            p += decode(p, end, cp);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                appendUnit(out, char16_t(0xD800 + (cp >> 10)));
+                appendUnit(out, char16_t(0xDC00 + (cp & 0x3FF)));
+            } else {
+                appendUnit(out, char16_t(cp));
+            }
+        }
+    }
+    out += documentEnd;
+    return out;
+}

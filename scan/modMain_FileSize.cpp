@@ -1,0 +1,44 @@
+// The file info box's size text (modMain::FormatFileSize).
+#include "modMain.h"
+
+#include "common/NumberFormat.h"
+#include "platform/Failure.h"
+#include "platform/WinPath.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// The length the box shows for an item: a file's size in bytes, full 64 bits. A link is listed
+// as a file: it shows the size of the file it points to, or its own when it points to no file.
+// A folder has no content of its own and shows 0, as Windows reports folder entries.
+qint64 itemLength(const QString& path) {
+    const QByteArray host = WinPath::resolve(path).hostPath();
+    if (host.isEmpty()) throw Failure::fromNumber(ErrorNumber::FileNotFound);
+    struct stat st {};
+    if (::lstat(host.constData(), &st) != 0) throw Failure::fromNumber(ErrorNumber::FileNotFound);
+    if (S_ISDIR(st.st_mode)) return 0;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(host.constData(), &target) == 0 && S_ISREG(target.st_mode))
+            return qint64(target.st_size);
+    }
+    return qint64(st.st_size);
+}
+
+}  // namespace
+
+namespace modMain {
+
+QString FormatFileSize(const QString& path) {
+    const qint64 n = itemLength(path);
+    // 1000 itself stays in bytes; the unit is chosen before rounding, so 999,999 is "1000 kb".
+    if (n > 1000) {
+        const double k = double(n) / 1000.0;
+        if (k >= 1000.0) return NumberFormat::roundedShortest(k / 1000.0) + QStringLiteral(" meg");
+        return NumberFormat::roundedShortest(k) + QStringLiteral(" kb");
+    }
+    return QString::number(n) + QStringLiteral(" bytes");
+}
+
+}  // namespace modMain

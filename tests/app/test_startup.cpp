@@ -1,0 +1,193 @@
+#include "app/StartUp.h"
+#include "app/frmMDI.h"
+#include "app/frmSplash.h"
+#include "common/Settings.h"
+#include "common/Twips.h"
+#include "help/WebEngineSetup.h"
+#include "help/frmWebHelp.h"
+#include "info/frmFile.h"
+#include "scan/frmMain.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList menuBarTexts(QMainWindow* window) {
+    QStringList texts;
+    for (QAction* action : window->menuBar()->actions()) texts << action->text();
+    return texts;
+}
+
+int openFolderScanWindows() {
+    frmMDI* frame = frmMDI::instance();
+    return frame ? static_cast<int>(frame->mdiArea()->subWindowList().size()) : 0;
+}
+
+// Takes down whatever a start left open, without running any closing steps.
+void discardWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+        window->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+    }
+    void cleanup() { discardWindows(); }
+
+    void argumentTextJoinsArgumentsWithSingleBlanks() {
+        char program[] = "foldertrek";
+        char first[] = "/h";
+        char second[] = "x y";
+        char* argv[] = {program, first, second};
+        QCOMPARE(StartUp::argumentText(1, argv), QString());
+        QCOMPARE(StartUp::argumentText(2, argv), QStringLiteral("/h"));
+        QCOMPARE(StartUp::argumentText(3, argv), QStringLiteral("/h x y"));
+    }
+
+    void helpOnlyModeOpensTheHelpWindowAlone() {
+        StartUp::Main(QStringLiteral("/h"));
+        QVERIFY(frmWebHelp::instanceIfLoaded() != nullptr);
+        QVERIFY(frmWebHelp::instanceIfLoaded()->isVisible());
+        QVERIFY(frmSplash::instance() == nullptr);
+        QVERIFY(frmMDI::instance() == nullptr);
+        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        // Start-up in this mode touches no setting.
+        QVERIFY(!QFile::exists(Settings::filePath()));
+    }
+
+    void otherArgumentTextsStartNormally_data() {
+        QTest::addColumn<QString>("argumentText");
+        QTest::newRow("upper-case H") << QStringLiteral("/H");
+        QTest::newRow("trailing blank") << QStringLiteral("/h ");
+        QTest::newRow("other text") << QStringLiteral("x");
+        QTest::newRow("none") << QString();
+    }
+    void otherArgumentTextsStartNormally() {
+        QFETCH(QString, argumentText);
+        StartUp::Main(argumentText);
+        QVERIFY(frmWebHelp::instanceIfLoaded() == nullptr);
+        QVERIFY(frmSplash::instance() != nullptr);
+        QVERIFY(frmSplash::instance()->isVisible());
+        QVERIFY(frmMDI::instance() != nullptr);
+        QVERIFY(frmMDI::instance()->isVisible());
+        QCOMPARE(openFolderScanWindows(), 1);
+        QVERIFY(frmMain::primaryIfOpen() != nullptr);
+    }
+
+    void splashShowsWordmarkAndVersion() {
+        StartUp::Main(QString());
+        frmSplash* splash = frmSplash::instance();
+        QVERIFY(splash);
+        const QString wordmark = splash->Label5->text() + splash->Label1->text() +
+                                 splash->Label2->text() + splash->Label3->text() +
+                                 splash->Label4->text();
+        QCOMPARE(wordmark, QStringLiteral("FolDertrek"));
+        QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 1.0.22"));
+        QCOMPARE(splash->lblPlatform->text(), QStringLiteral("Platform"));
+        QCOMPARE(splash->lblCompanyProduct->text(), QStringLiteral("Varelin"));
+        QCOMPARE(splash->Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(splash->Label3->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QVERIFY(splash->Label4->font().italic());
+        QCOMPARE(splash->size(), Twips::size(7080, 2775));
+    }
+
+    void splashClosesItselfWhenItsTimerFires() {
+        StartUp::Main(QString());
+        QPointer<frmSplash> splash = frmSplash::instance();
+        QVERIFY(splash);
+        QCOMPARE(splash->Timer1->interval(), 3000);
+        QVERIFY(splash->Timer1->isActive());
+        QVERIFY(splash->Timer1->isSingleShot());
+        splash->Timer1->setInterval(20);  // the same timer, shortened for the test
+        QTRY_VERIFY(splash.isNull());
+        // The frame and its window stay.
+        QVERIFY(frmMDI::instance() && frmMDI::instance()->isVisible());
+        QCOMPARE(openFolderScanWindows(), 1);
+    }
+
+    void frameTakesItsSizeAndOpensThePrimaryWindowOnLast() {
+        m_sandbox.setRaw("Last", QDir::tempPath().replace('/', '\\').prepend("C:"));
+        StartUp::Main(QString());
+        frmMDI* frame = frmMDI::instance();
+        QCOMPARE(frame->size(), Twips::size(7000, 7500));
+        QCOMPARE(frame->windowTitle().left(10), QStringLiteral("Foldertrek"));
+        frmMain* primary = frmMain::primaryIfOpen();
+        QVERIFY(primary);
+        QCOMPARE(primary->Text1->text(), "C:" + QDir::tempPath().replace('/', '\\'));
+        QVERIFY(primary->subWindow()->isMaximized());
+        QCOMPARE(frame->mdiArea()->activeSubWindow(), primary->subWindow());
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void frameShowsTheActiveWindowsMenusOrItsOwnNewAndExit() {
+        StartUp::Main(QString());
+        frmMDI* frame = frmMDI::instance();
+        QCOMPARE(menuBarTexts(frame), (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
+        frmMain::primaryIfOpen()->subWindow()->close();
+        QTRY_COMPARE(openFolderScanWindows(), 0);
+        QCOMPARE(menuBarTexts(frame), (QStringList{"&New", "&Exit"}));
+        // The frame's New opens a secondary window, not the primary one.
+        frame->mnuNew->trigger();
+        QCOMPARE(openFolderScanWindows(), 1);
+        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QCOMPARE(menuBarTexts(frame), (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
+    }
+
+    void exitEndsAtOnceWithoutSaving() {
+        StartUp::Main(QString());
+        ProgramEndRecorder ends;
+        frmMain::primaryIfOpen()->Text1->setText(QStringLiteral("C:\\changed"));
+        frmMDI::instance()->mnuExit->trigger();
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(m_sandbox.readRaw("Last"), QString());
+        QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QString());
+    }
+
+    void closingTheFrameClosesEveryWindowAndTheLastOneClosedDecides() {
+        StartUp::Main(QString());
+        ProgramEndRecorder ends;
+        frmMain* first = frmMain::primaryIfOpen();
+        frmMain* second = frmMain::openSecondary();
+        frmMain* third = frmMain::openSecondary();
+        first->Text1->setText(QStringLiteral("C:\\"));
+        second->Text1->setText(QStringLiteral("C:\\tmp"));
+        third->Text1->setText(QStringLiteral("C:\\usr"));
+        frmMDI::instance()->close();
+        QCOMPARE(ends.count(), 1);
+        QTRY_COMPARE(openFolderScanWindows(), 0);
+        QCOMPARE(Settings::last(), QStringLiteral("C:\\usr"));
+        QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QStringLiteral("True"));
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+int main(int argc, char** argv) {
+    WebEngineSetup::prepareBeforeApplication();
+    QApplication application(argc, argv);
+    StartUpTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_startup.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+// Shared set-up of the folder-scan window tests: a frame with its primary window, fresh settings,
+// recorded message boxes and an intercepted end of the program.
+#include "app/frmMDI.h"
+#include "app/frmSplash.h"
+#include "common/Settings.h"
+#include "info/frmFile.h"
+#include "platform/CurrentFolder.h"
+#include "platform/DriveTable.h"
+#include "platform/FaultInjection.h"
+#include "scan/ResultsBox.h"
+#include "scan/SaveDialog.h"
+#include "scan/frmMain.h"
+#include "support/FixtureTree.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+inline QColor pathBoxColour(const frmMain* window) {
+    return window->Text1->palette().color(QPalette::Base);
+}
+
+inline const QColor red(255, 0, 0);
+inline const QColor white(255, 255, 255);
+
+// Opens the frame the way start-up does (without the splash) and closes everything afterwards
+// without running closing steps.
+struct FrameSession {
+    FrameSession() { frmMDI::load()->show(); }
+    ~FrameSession() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->hide();
+            window->deleteLater();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FrameSession(const FrameSession&) = delete;
+    FrameSession& operator=(const FrameSession&) = delete;
+
+    [[nodiscard]] frmMDI* frame() const { return frmMDI::instance(); }
+    [[nodiscard]] int windowCount() const {
+        return static_cast<int>(frame()->mdiArea()->subWindowList().size());
+    }
+};
+
+// The node texts in node order, each indented by its depth (two blanks a level).
+inline QStringList treeOutline(const QAbstractItemModel* model, const QModelIndex& parent = {},
+                               int depth = 0) {
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        lines << QString(depth * 2, ' ') + index.data().toString();
+        lines << treeOutline(model, index, depth + 1);
+    }
+    return lines;
+}

@@ -1,0 +1,234 @@
+// The folder-scan window's life: Load and Unload with "Last", the path check, New, Close Window,
+// Exit, the line counter, the results box's change rule and Load from Clipboard.
+#include "MainWindowFixture.h"
+
+#include <QClipboard>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        FaultInjection::clear();
+    }
+    void cleanup() { FaultInjection::clear(); }
+
+    void firstStartOpensOnTheDriveRoot() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QVERIFY(window);
+        QCOMPARE(window->Text1->text(), QStringLiteral("C:\\"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("C:\\"));
+        QCOMPARE(pathBoxColour(window), white);
+        QVERIFY(window->Command1->isEnabled());
+        QVERIFY(!window->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines:"));
+        QVERIFY(window->mnuViewLineCounter->isChecked());
+        QCOMPARE(CurrentFolder::folder(), QStringLiteral("C:\\"));
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void lastNamingAMissingFolderOpensRedWithoutMessage() {
+        m_sandbox.setRaw("Last", "C:\\no such folder here");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QCOMPARE(window->Text1->text(), QStringLiteral("C:\\no such folder here"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("C:\\no such folder here"));
+        QCOMPARE(pathBoxColour(window), red);
+        QVERIFY(!window->Command1->isEnabled());
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void typingTurnsTheBoxRedAndWhiteAsThePartialTextNamesAFolder() {
+        FixtureTree tree;
+        tree.folder("abc");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath());
+        QCOMPARE(pathBoxColour(window), white);
+        const QString acceptedCaption = window->windowTitle();
+        QTest::keyClicks(window->Text1, QStringLiteral("\\ab"));
+        QCOMPARE(pathBoxColour(window), red);
+        QVERIFY(!window->Command1->isEnabled());
+        QCOMPARE(window->windowTitle(), acceptedCaption);  // a failed check keeps the caption
+        QTest::keyClicks(window->Text1, QStringLiteral("c"));
+        QCOMPARE(pathBoxColour(window), white);
+        QVERIFY(window->Command1->isEnabled());
+        QCOMPARE(window->windowTitle(), tree.windowsPath("abc"));
+        QCOMPARE(CurrentFolder::folder(), tree.windowsPath("abc"));
+    }
+
+    void aRelativeTextResolvesAgainstTheLastAcceptedFolder() {
+        FixtureTree tree;
+        tree.folder("inner/deeper");
+        FrameSession session;
+        frmMain* first = frmMain::primaryIfOpen();
+        frmMain* second = frmMain::openSecondary();
+        first->Text1->setText(tree.windowsPath("inner"));
+        second->Text1->setText(QStringLiteral("deeper"));
+        QCOMPARE(pathBoxColour(second), white);
+        QCOMPARE(CurrentFolder::folder(), tree.windowsPath("inner/deeper"));
+    }
+
+    void aMissingDriveIsToldAndTheBoxEmptied() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QString letter;
+        for (char c = 'Z'; c > 'C'; --c)
+            if (!DriveTable::current().find(QChar(c))) letter = QChar(c);
+        QVERIFY(!letter.isEmpty());
+        window->Text1->setText(letter + QStringLiteral(":\\x"));
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("That drive does not exist")});
+        QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Foldertrek"));
+        QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::None);
+        // The nested check on the empty text: red, no scan, no second message.
+        QCOMPARE(window->Text1->text(), QString());
+        QCOMPARE(pathBoxColour(window), red);
+        QVERIFY(!window->Command1->isEnabled());
+    }
+
+    void anUnknownFailureShowsItsNumberAndTheProgramGoesOn() {
+        ProgramEndRecorder ends;
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        FaultInjection::failFolderChange(tree.windowsPath(), 57);
+        window->Text1->setText(tree.windowsPath());
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("57")});
+        QCOMPARE(m_boxes.boxes[0].buttons, MessageBoxes::Buttons::Ok);
+        QCOMPARE(ends.count(), 0);
+        QCOMPARE(pathBoxColour(window), red);
+        QVERIFY(!window->Command1->isEnabled());
+        QCOMPARE(window->Text1->text(), tree.windowsPath());
+    }
+
+    void newStartsOnLastAsSavedNotOnTheOtherWindowsPath() {
+        m_sandbox.setRaw("Last", "C:\\");
+        FrameSession session;
+        frmMain* first = frmMain::primaryIfOpen();
+        first->Text1->setText(QDir::tempPath().replace('/', '\\').prepend("C:"));
+        first->mnuFileNew->trigger();
+        QCOMPARE(session.windowCount(), 2);
+        auto* second = qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(second && second != first);
+        QCOMPARE(second->Text1->text(), QStringLiteral("C:\\"));
+        QVERIFY(second->subWindow()->isMaximized());
+    }
+
+    void closeWindowSavesLastAndExitDoesNot() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(QString());
+        window->mnuFileClose->trigger();
+        QTRY_COMPARE(session.windowCount(), 0);
+        QVERIFY(m_sandbox.readRaw("Last").isEmpty());
+        QCOMPARE(Settings::last(), QString());  // an empty text is saved as it stands
+
+        ProgramEndRecorder ends;
+        frmMain* other = frmMain::openSecondary();
+        other->Text1->setText(QStringLiteral("C:\\tmp"));
+        other->mnuFileExit->trigger();
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(Settings::last(), QString());
+    }
+
+    void reachingThePrimaryWindowAfterItClosedOpensItAnew() {
+        FrameSession session;
+        QPointer<frmMain> first = frmMain::primaryIfOpen();
+        first->Text1->setText(QStringLiteral("C:\\tmp"));
+        first->subWindow()->close();
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        frmMain* again = frmMain::primary();
+        QVERIFY(again);
+        QCOMPARE(again->Text1->text(), QStringLiteral("C:\\tmp"));
+        QCOMPARE(session.windowCount(), 1);
+    }
+
+    void lineCounterAndSaveResultsFollowTheResultsBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<bool>("saveEnabled");
+        QTest::newRow("empty") << QString() << "Number of Lines: 0" << false;
+        QTest::newRow("one line without a break") << "abc" << "Number of Lines: 0" << true;
+        QTest::newRow("one line with a break") << "abc\n" << "Number of Lines: 1" << true;
+        QTest::newRow("three lines") << "a\nb\nc\n" << "Number of Lines: 3" << true;
+        QTest::newRow("long line does not wrap") << QString(5000, 'x') << "Number of Lines: 0" << true;
+    }
+    void lineCounterAndSaveResultsFollowTheResultsBox() {
+        QFETCH(QString, text);
+        QFETCH(QString, counter);
+        QFETCH(bool, saveEnabled);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(text);
+        QCOMPARE(window->Label1->text(), counter);
+        QCOMPARE(window->mnuFileSaveInfo->isEnabled(), saveEnabled);
+    }
+
+    void typingIntoTheResultsBoxRunsTheChangeRule() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(QStringLiteral("report\n"));
+        QVERIFY(window->mnuFileSaveInfo->isEnabled());
+        window->RichTextBox1->selectAll();
+        QTest::keyClick(window->RichTextBox1, Qt::Key_Delete);
+        QVERIFY(!window->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 0"));
+        QTest::keyClicks(window->RichTextBox1, QStringLiteral("x"));
+        QVERIFY(window->mnuFileSaveInfo->isEnabled());
+        QTest::keyClick(window->RichTextBox1, Qt::Key_Return);
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 1"));
+        window->RichTextBox1->undo();
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 0"));
+    }
+
+    void lineCounterToggles() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(QStringLiteral("a\nb\n"));
+        window->mnuViewLineCounter->trigger();
+        QVERIFY(window->Label1->isHidden());
+        QVERIFY(!window->mnuViewLineCounter->isChecked());
+        window->RichTextBox1->assign(QStringLiteral("a\n"));  // hidden, it still counts
+        window->mnuViewLineCounter->trigger();
+        QVERIFY(!window->Label1->isHidden());
+        QVERIFY(window->mnuViewLineCounter->isChecked());
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 1"));
+    }
+
+    void loadFromClipboard_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("pathBox");
+        QTest::newRow("yes takes the text unchanged") << " C:\\tmp\n" << true << " C:\\tmp\n";
+        QTest::newRow("no leaves the box") << "C:\\tmp" << false << "C:\\";
+        QTest::newRow("empty clipboard, yes empties the box") << "" << true << "";
+    }
+    void loadFromClipboard() {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, yes);
+        QFETCH(QString, pathBox);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QGuiApplication::clipboard()->setText(clipboard);
+        m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
+        window->mnuGotoLoad->trigger();
+        QVERIFY(!m_boxes.boxes.isEmpty());
+        const MessageBoxes::Box& question = m_boxes.boxes.first();
+        QCOMPARE(question.text, QStringLiteral("Do you want to set the folder to browse as:\n") + clipboard);
+        QCOMPARE(question.title, QStringLiteral("Load from Clipboard"));
+        QCOMPARE(question.buttons, MessageBoxes::Buttons::YesNo);
+        QCOMPARE(question.icon, MessageBoxes::Icon::None);
+        QCOMPARE(window->Text1->text(), pathBox);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -1,0 +1,161 @@
+// File > Save Results: the dialog's settings, the format chosen by the filter alone, cancelling,
+// the rich text read back, and a target that cannot be written.
+#include "MainWindowFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray sampleText = QByteArrayLiteral("Line with {braces} and \\ backslash\n"
+                                                "Ünïcödé \xe2\x82\xac and \xf0\x9f\x93\x81\n");
+
+}  // namespace
+
+class SaveResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+    }
+    void cleanup() { SaveDialog::setResponderForTesting({}); }
+
+    void dialogSettingsAndPlainOrRichTextByTheChoice_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("text choice, .rtf name") << 1 << "report.rtf" << false;
+        QTest::newRow("rtf choice, .txt name") << 2 << "report.txt" << true;
+        QTest::newRow("all files choice, .rtf name") << 3 << "report.rtf" << false;
+    }
+    void dialogSettingsAndPlainOrRichTextByTheChoice() {
+        QFETCH(int, choice);
+        QFETCH(QString, fileName);
+        QFETCH(bool, rich);
+        QTemporaryDir folder;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(QStringLiteral("C:\\tmp"));
+        window->RichTextBox1->assign(sampleText);
+        SaveDialog seen(nullptr);
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            seen.DialogTitle = dialog.DialogTitle;
+            seen.InitDir = dialog.InitDir;
+            seen.Filter = dialog.Filter;
+            seen.FilterIndex = dialog.FilterIndex;
+            dialog.Filename = folder.filePath(fileName);
+            dialog.FilterIndex = choice;
+        });
+        window->mnuFileSaveInfo->trigger();
+        QCOMPARE(seen.DialogTitle, QStringLiteral("Save Information"));
+        QCOMPARE(seen.InitDir, QStringLiteral("C:\\tmp"));
+        QCOMPARE(seen.Filter, QStringLiteral("Text File (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf|"
+                                             "All Files (*.*)|*.*|"));
+        QCOMPARE(seen.FilterIndex, 0);
+        const QByteArray written = readAll(folder.filePath(fileName));
+        if (rich) {
+            QVERIFY(written.startsWith("{\\rtf1"));
+            QVERIFY(written.trimmed().endsWith('}'));
+            QVERIFY(written.contains("\\{braces\\}"));
+            QVERIFY(written.contains("\\\\ backslash"));
+        } else {
+            QCOMPARE(written, sampleText);
+        }
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+    }
+
+    void cancellingWritesNothingAndShowsNothing() {
+        QTemporaryDir folder;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(sampleText);
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            dialog.Filename = folder.filePath("never.txt");
+            dialog.FilterIndex = 0;
+        });
+        window->mnuFileSaveInfo->trigger();
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QCOMPARE(window->RichTextBox1->bytes(), sampleText);
+    }
+
+    void anExistingFileIsReplaced() {
+        QTemporaryDir folder;
+        QFile old(folder.filePath("r.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older and much longer content than the new one\n");
+        old.close();
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(QByteArrayLiteral("new\n"));
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            dialog.Filename = folder.filePath("r.txt");
+            dialog.FilterIndex = 1;
+        });
+        window->mnuFileSaveInfo->trigger();
+        QCOMPARE(readAll(folder.filePath("r.txt")), QByteArrayLiteral("new\n"));
+    }
+
+    void richTextReadsBackWithUnrtf() {
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty()) QSKIP("unrtf is not installed");
+        QTemporaryDir folder;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(sampleText);
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            dialog.Filename = folder.filePath("r.rtf");
+            dialog.FilterIndex = 2;
+        });
+        window->mnuFileSaveInfo->trigger();
+        QProcess process;
+        process.start(unrtf, {QStringLiteral("--text"), folder.filePath("r.rtf")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Line with {braces} and \\ backslash")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Ünïcödé €")), qPrintable(text));
+    }
+
+    void anUnwritableTargetIsToldAndLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing folder") << "no/such/folder/r.txt";
+        QTest::newRow("target is a folder") << "afolder";
+    }
+    void anUnwritableTargetIsToldAndLeavesNothingBehind() {
+        QFETCH(QString, relative);
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir("afolder");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->RichTextBox1->assign(sampleText);
+        const QString target = folder.filePath(relative);
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            dialog.Filename = target;
+            dialog.FilterIndex = 1;
+        });
+        window->mnuFileSaveInfo->trigger();
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QVERIFY(m_boxes.boxes[0].text.contains(target));
+        QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Foldertrek"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"afolder"});
+        QVERIFY(QDir(folder.filePath("afolder")).isEmpty());
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(SaveResultsTest)
+#include "test_save_results.moc"

@@ -1,0 +1,280 @@
+// The scan command in a real folder-scan window: its steps, the tree it builds, the report it
+// writes, its progress captions and its failure boxes.
+#include "MainWindowFixture.h"
+
+#include <cerrno>
+
+namespace {
+
+QString reportHeader(const QString& path, int folders, int files) {
+    return QStringLiteral("-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n"
+                          "            %1\nNumber of Folders:\n           %2\n"
+                          "Number of Files:\n           %3\n\n")
+        .arg(path)
+        .arg(folders)
+        .arg(files);
+}
+
+QString report(const frmMain* window) { return QString::fromUtf8(window->RichTextBox1->bytes()); }
+
+void scan(frmMain* window, const QString& pathBox) {
+    window->Text1->setText(pathBox);
+    window->Command1_Click();
+}
+
+}  // namespace
+
+class ScanCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        FaultInjection::clear();
+    }
+    void cleanup() { FaultInjection::clear(); }
+
+    void treeAndReportOfAMixedFolder() {
+        FixtureTree tree;
+        tree.file("sub/inner/deep.txt").file("sub/s.txt").folder("_x").file("B.txt").file("a.txt");
+        tree.symlink("link", tree.hostPath("sub"));
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        const QString root = tree.windowsPath();
+        scan(window, root);
+
+        QVERIFY(m_boxes.boxes.isEmpty());
+        // Sub-folders first, each followed by what is below it, then the folder's own files;
+        // names in the order the file system object gives them; a link is a file, not entered.
+        QCOMPARE(treeOutline(window->TreeView1->model()),
+                 (QStringList{root, "  sub", "    inner", "      deep.txt", "    s.txt", "  _x",
+                              "  a.txt", "  B.txt", "  link"}));
+        QVERIFY(window->TreeView1->isExpanded(window->TreeView1->model()->index(0, 0)));
+        const QString nodes = QStringList{root, root + "\\sub", root + "\\sub\\inner",
+                                          root + "\\sub\\inner\\deep.txt", root + "\\sub\\s.txt",
+                                          root + "\\_x", root + "\\a.txt", root + "\\B.txt",
+                                          root + "\\link"}
+                                  .join('\n') +
+                              '\n';
+        QCOMPARE(report(window), reportHeader(root, 3, 5) + nodes);
+        QCOMPARE(window->windowTitle(), root);
+        QCOMPARE(window->Text1->text(), root);
+        QVERIFY(window->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 18"));
+    }
+
+    void emptyFolderAndFilesOnly_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("empty folder") << QStringList{};
+        QTest::newRow("files only") << QStringList{"one.txt", "two.txt"};
+    }
+    void emptyFolderAndFilesOnly() {
+        QFETCH(QStringList, files);
+        FixtureTree tree;
+        for (const QString& file : files) tree.file(file);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QStringList captions;
+        connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { captions << title; });
+        const QString root = tree.windowsPath();
+        scan(window, root);
+        QString nodes = root + '\n';
+        for (const QString& file : files) nodes += root + '\\' + file + '\n';
+        QCOMPARE(report(window), reportHeader(root, 0, int(files.size())) + nodes);
+        // No scan progress without sub-folders: only the report stage shows its own.
+        for (const QString& caption : captions) QVERIFY2(!caption.endsWith("% Loaded..."), qPrintable(caption));
+        QVERIFY(captions.contains(QStringLiteral("100.00%  Loaded Results...")));
+    }
+
+    void driveRootKeepsItsBackslash() {
+        FixtureTree tree;
+        tree.file("WINDOWS/win.ini").file("a.txt");
+        m_sandbox.setRaw("Drives/K", tree.hostPath());
+        DriveTable::reload();
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, QStringLiteral("k:"));
+        QCOMPARE(window->Text1->text(), QStringLiteral("K:\\"));
+        QCOMPARE(treeOutline(window->TreeView1->model()),
+                 (QStringList{"K:\\", "  WINDOWS", "    win.ini", "  a.txt"}));
+        QCOMPARE(report(window), reportHeader("K:\\", 1, 2) +
+                                     "K:\\\nK:\\WINDOWS\nK:\\WINDOWS\\win.ini\nK:\\a.txt\n");
+        QCOMPARE(window->windowTitle(), QStringLiteral("K:\\"));
+        // The tree's own full path of a node below the root holds the doubled backslash.
+        const QModelIndex rootIndex = window->TreeView1->model()->index(0, 0);
+        QCOMPARE(window->nodeFullPath(window->TreeView1->model()->index(1, 0, rootIndex)),
+                 QStringLiteral("K:\\\\a.txt"));
+    }
+
+    void trailingBackslashesAreStripped_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one") << "\\";
+        QTest::newRow("several") << "\\\\\\";
+        QTest::newRow("forward slashes") << "//";
+    }
+    void trailingBackslashesAreStripped() {
+        QFETCH(QString, suffix);
+        FixtureTree tree;
+        tree.file("f.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath() + suffix);
+        QCOMPARE(window->Text1->text(), tree.windowsPath());
+        QCOMPARE(window->windowTitle(), tree.windowsPath());
+        QCOMPARE(treeOutline(window->TreeView1->model()).first(), tree.windowsPath());
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void aMissingFolderAddsTheRootThenTellsIt() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        const QString missing = tree.windowsPath("missing");
+        scan(window, missing);
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(m_boxes.boxes[0].text,
+                 QStringLiteral("The folder / drive entered is not valid or could not be found."));
+        QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
+        QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
+        QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{missing});
+        QCOMPARE(window->Text1->text(), missing + '\\');  // the last step never ran
+        QVERIFY(window->RichTextBox1->isEmpty());
+        QVERIFY(!window->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(pathBoxColour(window), red);
+    }
+
+    void aScanPathSpelledOtherwiseMeetsUnableToFindThatDirectory() {
+        FixtureTree tree;
+        tree.file("child.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath() + QStringLiteral("\\."));
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find that directory")});
+        QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
+        QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
+        QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath() + "\\."});
+        QVERIFY(window->RichTextBox1->isEmpty());
+    }
+
+    void captionsOfFourSubFoldersThenTheReportStage() {
+        FixtureTree tree;
+        tree.folder("a").folder("b").folder("c").folder("d");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath());
+        QStringList captions;
+        connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { captions << title; });
+        window->Command1_Click();
+        QCOMPARE(captions,
+                 (QStringList{tree.windowsPath() + '\\', QString(), "25.00% Loaded...",
+                              "50.00% Loaded...", "75.00% Loaded...", "100.00% Loaded...",
+                              "20.00%  Loaded Results...", "40.00%  Loaded Results...",
+                              "60.00%  Loaded Results...", "80.00%  Loaded Results...",
+                              "100.00%  Loaded Results...", tree.windowsPath()}));
+    }
+
+    void twoWindowsKeepTheirOwnScans() {
+        FixtureTree first, second;
+        first.file("one.txt");
+        second.folder("two");
+        FrameSession session;
+        frmMain* a = frmMain::primaryIfOpen();
+        frmMain* b = frmMain::openSecondary();
+        scan(a, first.windowsPath());
+        scan(b, second.windowsPath());
+        QCOMPARE(treeOutline(a->TreeView1->model()), (QStringList{first.windowsPath(), "  one.txt"}));
+        QCOMPARE(treeOutline(b->TreeView1->model()), (QStringList{second.windowsPath(), "  two"}));
+        QCOMPARE(report(a), reportHeader(first.windowsPath(), 0, 1) + first.windowsPath() + "\n" +
+                                first.windowsPath() + "\\one.txt\n");
+        QCOMPARE(a->windowTitle(), first.windowsPath());
+        QCOMPARE(b->windowTitle(), second.windowsPath());
+    }
+
+    void anUnreadableFolderIsListedSkippedAndToldAfterTheReport() {
+        FixtureTree tree;
+        tree.file("closed/secret.txt").file("open/x.txt");
+        FaultInjection::failFolderListing(tree.windowsPath("closed"), EACCES);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        bool reportWrittenFirst = false;
+        m_boxes.onBox = [&](const MessageBoxes::Box&) { reportWrittenFirst = !window->RichTextBox1->isEmpty(); };
+        scan(window, tree.windowsPath());
+        QCOMPARE(treeOutline(window->TreeView1->model()),
+                 (QStringList{tree.windowsPath(), "  closed", "  open", "    x.txt"}));
+        QVERIFY(report(window).startsWith(reportHeader(tree.windowsPath(), 2, 1)));
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QVERIFY(reportWrittenFirst);
+        QVERIFY(m_boxes.boxes[0].text.contains(QStringLiteral("1 folder could not be read")));
+        QVERIFY(m_boxes.boxes[0].text.contains(tree.windowsPath("closed").replace('/', '\\')));
+        QCOMPARE(window->windowTitle(), tree.windowsPath());
+    }
+
+    void aRealUnreadableFolderWhenNotRoot() {
+        if (runningAsRoot()) QSKIP("permissions do not stop root; the injected case covers it");
+        FixtureTree tree;
+        tree.file("closed/secret.txt");
+        tree.lockFolder("closed");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        QCOMPARE(treeOutline(window->TreeView1->model()), (QStringList{tree.windowsPath(), "  closed"}));
+        QCOMPARE(m_boxes.boxes.size(), 1);
+    }
+
+    void searchRunsEvenWhileTheScanButtonIsDisabled() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("nothing"));
+        QVERIFY(!window->Command1->isEnabled());
+        window->mnuSearch->trigger();
+        QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("nothing")});
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
+    }
+
+    void enterInThePathBoxRunsTheScan() {
+        FixtureTree tree;
+        tree.file("f.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath());
+        QTest::keyClick(window->Text1, Qt::Key_Return);
+        QCOMPARE(treeOutline(window->TreeView1->model()), (QStringList{tree.windowsPath(), "  f.txt"}));
+    }
+
+    void aNewScanStartsFromAClearedWindow() {
+        FixtureTree tree;
+        tree.file("f.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        scan(window, tree.windowsPath("none"));
+        QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("none")});
+        QVERIFY(window->RichTextBox1->isEmpty());
+        QVERIFY(!window->mnuFileSaveInfo->isEnabled());
+    }
+
+    // The report covers every node, also far past what a 16-bit index could count.
+    void aTreeOfFortyThousandNodesIsReportedWhole() {
+        FixtureTree tree;
+        for (int i = 0; i < 40000; ++i) tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        QVERIFY(m_boxes.boxes.isEmpty());
+        const QString text = report(window);
+        QVERIFY(text.startsWith(reportHeader(tree.windowsPath(), 0, 40000)));
+        QVERIFY(text.endsWith(tree.windowsPath() + "\\f39999\n"));
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 40010"));
+        QCOMPARE(window->TreeView1->model()->rowCount(window->TreeView1->model()->index(0, 0)), 40000);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(ScanCommandTest)
+#include "test_scan_command.moc"
