@@ -45,7 +45,10 @@ frmMDI::frmMDI() {
     showMenusOf(nullptr);
 }
 
-frmMDI::~frmMDI() = default;
+frmMDI::~frmMDI() {
+    // The children go after this body has run; their menus need no showing then.
+    m_destroying = true;
+}
 
 void frmMDI::Form_Load() {
     // Height first, then width, as the frame has always done it.
@@ -74,6 +77,7 @@ void frmMDI::takeFocus() {
 }
 
 void frmMDI::showMenusOf(QMdiSubWindow* active) {
+    if (m_destroying) return;
     QMenuBar* bar = menuBar();
     for (QAction* action : bar->actions()) bar->removeAction(action);
     const auto* child = active ? qobject_cast<frmMain*>(active->widget()) : nullptr;

@@ -42,4 +42,5 @@ private:
     void showMenusOf(QMdiSubWindow* active);
 
     QMdiArea* m_mdiArea = nullptr;
+    bool m_destroying = false;
 };

@@ -1,5 +1,7 @@
 #include "HelpSchemeHandler.h"
 
+#include "help/HelpResources.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -22,11 +24,13 @@ QString HelpSchemeHandler::homeAddress() {
 }
 
 void HelpSchemeHandler::installOn(QWebEngineProfile* profile) {
+    HelpResources::ensureLoaded();
     if (profile->urlSchemeHandler(scheme()) != nullptr) return;
     profile->installUrlSchemeHandler(scheme(), new HelpSchemeHandler(profile));
 }
 
 QString HelpSchemeHandler::resourceFor(const QUrl& url) {
+    HelpResources::ensureLoaded();
     if (url.scheme() != QLatin1String(scheme()) || url.host() != host()) return {};
     // QUrl has already resolved "." and ".." segments, so the path cannot climb out of the pages.
     QString path = url.path(QUrl::FullyDecoded);

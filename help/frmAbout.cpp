@@ -4,6 +4,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
+#include "help/HelpResources.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
 
@@ -74,6 +75,7 @@ int frmAbout::modifierNumber(Qt::KeyboardModifiers modifiers) {
 frmAbout::frmAbout(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
+    HelpResources::ensureLoaded();
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5730, 2295));

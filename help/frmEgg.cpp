@@ -3,6 +3,7 @@
 #include "app/frmMDI.h"
 #include "common/Twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -88,6 +89,10 @@ frmEgg::frmEgg(QWidget* owner)
     VScroll1 = addScrollBar(this, Qt::Vertical, 6480, 0, 255, 5655);
     setTabOrder(HScroll1, VScroll1);
 
+    // Qt's horizontal scroll bar turns the arrow keys round (it inverts its controls for the
+    // wheel); here Right moves the thumb right, as on every other desktop.
+    HScroll1->installEventFilter(this);
+
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmEgg::HScroll1_Change);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmEgg::VScroll1_Change);
 }
@@ -118,6 +123,18 @@ void frmEgg::doit() {
         Line1[i].Y2 = product16(index, static_cast<qint16>(VScroll1->value()));
     }
     update();
+}
+
+bool frmEgg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == HScroll1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Right || key == Qt::Key_Left) {
+            HScroll1->triggerAction(key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                         : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmEgg::HScroll1_Change() { doit(); }

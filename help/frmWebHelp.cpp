@@ -3,6 +3,7 @@
 #include "common/MessageBoxes.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
+#include "help/HelpResources.h"
 #include "help/HelpSchemeHandler.h"
 
 #include <QCloseEvent>
@@ -53,6 +54,7 @@ QString frmWebHelp::makerHomeAddress() {
 }
 
 frmWebHelp::frmWebHelp() : QWidget(nullptr, Qt::Window) {
+    HelpResources::ensureLoaded();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("WebHelp v1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/help/icons/webhelp.svg")));

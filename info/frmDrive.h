@@ -2,7 +2,19 @@
 
 #include <QDialog>
 
-// The modal drive information dialog, owned by the frame.
+class DriveListBox;
+class IconExtracter;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTabBar;
+
+// The modal drive information dialog, owned by the frame: computer and user name, and for the
+// drive chosen in its list the type, the free, used and total space and the free or used share
+// as a bar. Everything is worked out when it loads and again on every drive change; closing it
+// unloads it, so every opening starts afresh.
 class frmDrive : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmDrive)
@@ -11,8 +23,41 @@ public:
     // View > Drive Information: loads the dialog, shows it modal over the frame, returns when
     // the user has closed it.
     static void openModal();
+    // The dialog while it is open, else nullptr.
+    [[nodiscard]] static frmDrive* openDialog();
+
+    // Controls, under the names the program's forms have always used.
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtComputerName = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QFrame* Line1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    DriveListBox* Drive1 = nullptr;
+    IconExtracter* IconExtracter1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* txtDriveType = nullptr;
+    QLabel* lblFreeSpace = nullptr;
+    QLineEdit* txtFreeSpace = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtUsedSpace = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtTotalSize = nullptr;
+    QTabBar* TabStrip1 = nullptr;
+    QProgressBar* ProgressBar1[2] = {nullptr, nullptr};  // 0: the free bar, 1: the used bar
+
+    // The refresh: the dialog's Load and every change of the drive list.
+    void Form_Load();
+    void TabStrip1_Click();
 
 private:
     frmDrive();
     ~frmDrive() override;
+    void buildNames();
+    void buildDriveFrame();
+    void Drive1_Change();
+    void txtComputerName_Change();
+    void txtUserName_Change();
+
+    QFrame* m_tabPage = nullptr;  // the tab strip's page area, on which the bars lie
 };

@@ -1,13 +1,13 @@
 #include "CurrentFolder.h"
 
 #include "platform/DriveTable.h"
-#include "platform/FaultInjection.h"
 #include "platform/Failure.h"
+#include "platform/FaultInjection.h"
 
-#include <QHash>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QHash>
+#include <cerrno>
 
 namespace {
 
@@ -28,7 +28,8 @@ QByteArray workingDirectory() {
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (::getcwd(buffer.data(), size_t(buffer.size())) != nullptr)
             return QByteArray(buffer.constData());
-        if (errno != ERANGE) return {};
+        if (errno != ERANGE)
+            return {};
         buffer.resize(buffer.size() * 2);
     }
     return {};
@@ -36,14 +37,16 @@ QByteArray workingDirectory() {
 
 State& started() {
     State& s = state();
-    if (s.started) return s;
+    if (s.started)
+        return s;
     s.started = true;
     s.folders.clear();
     s.drive = u'C';
     const std::optional<ResolvedPath> here = WinPath::pathFromHost(workingDirectory());
     if (here) {
         s.drive = here->drive;
-        if (!here->isRoot()) s.folders.insert(here->drive, *here);
+        if (!here->isRoot())
+            s.folders.insert(here->drive, *here);
     }
     return s;
 }
@@ -77,34 +80,46 @@ int numberOfHostError(int error) {
 
 namespace CurrentFolder {
 
-QChar drive() { return started().drive; }
+QChar drive() {
+    return started().drive;
+}
 
 ResolvedPath pathOf(QChar drive) {
     const QChar letter = drive.toUpper();
     const State& s = started();
     const auto found = s.folders.constFind(letter);
-    if (found != s.folders.cend()) return found.value();
+    if (found != s.folders.cend())
+        return found.value();
     ResolvedPath root;
     root.drive = letter;
     return root;
 }
 
-QString folderOf(QChar drive) { return pathOf(drive).windowsPath(); }
+QString folderOf(QChar drive) {
+    return pathOf(drive).windowsPath();
+}
 
-QString folder() { return folderOf(drive()); }
+QString folder() {
+    return folderOf(drive());
+}
 
 void change(const QString& text) {
     const ResolvedPath target = WinPath::resolve(text);
     if (FaultInjection::any()) {
-        if (const std::optional<int> fault = FaultInjection::folderChangeFault(target.windowsPath()))
+        if (const std::optional<int> fault =
+                FaultInjection::folderChangeFault(target.windowsPath()))
             throw Failure::fromNumber(*fault);
     }
     const QByteArray host = target.hostPath();
-    if (host.isEmpty()) throw Failure::fromNumber(ErrorNumber::PathFileAccessError);
+    if (host.isEmpty())
+        throw Failure::fromNumber(ErrorNumber::PathFileAccessError);
     struct stat st {};
-    if (::stat(host.constData(), &st) != 0) throw Failure::fromNumber(numberOfHostError(errno));
-    if (!S_ISDIR(st.st_mode)) throw Failure::fromNumber(ErrorNumber::PathNotFound);
-    if (::access(host.constData(), X_OK) != 0) throw Failure::fromNumber(numberOfHostError(errno));
+    if (::stat(host.constData(), &st) != 0)
+        throw Failure::fromNumber(numberOfHostError(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw Failure::fromNumber(ErrorNumber::PathNotFound);
+    if (::access(host.constData(), X_OK) != 0)
+        throw Failure::fromNumber(numberOfHostError(errno));
 
     State& s = started();
     if (target.isRoot())

@@ -20,7 +20,8 @@ namespace CurrentFolder {
 
 // Makes the folder a text names the current folder, and its drive the current drive.
 // Throws Failure: 75 for a drive that does not exist; 76 for an empty text, a missing folder,
-// a file, or a folder the user may not enter; other numbers for device failures (57, 71).
+// a file, or a folder the user may not enter; other numbers for device failures (57 I/O error,
+// 68 device unavailable, 71 no medium).
 void change(const QString& text);
 
 // Back to the start state: the drive and folder that hold the process's working directory

@@ -2,42 +2,49 @@
 
 #include "common/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <QFile>
 #include <QList>
 #include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <utility>
 
 namespace {
 
 const QSet<QString>& pseudoFileSystems() {
     static const QSet<QString> types = {
-        QStringLiteral("proc"),        QStringLiteral("sysfs"),      QStringLiteral("cgroup"),
-        QStringLiteral("cgroup2"),     QStringLiteral("devpts"),     QStringLiteral("devtmpfs"),
-        QStringLiteral("debugfs"),     QStringLiteral("tracefs"),    QStringLiteral("securityfs"),
-        QStringLiteral("bpf"),         QStringLiteral("mqueue"),     QStringLiteral("pstore"),
-        QStringLiteral("configfs"),    QStringLiteral("fusectl"),    QStringLiteral("hugetlbfs"),
-        QStringLiteral("autofs"),      QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),       QStringLiteral("selinuxfs"),
-        QStringLiteral("nfsd"),        QStringLiteral("rootfs"),     QStringLiteral("overlay"),
-        QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"), QStringLiteral("fuse.portal"),
-        QStringLiteral("fuse.gvfsd-fuse")};
+        QStringLiteral("proc"),        QStringLiteral("sysfs"),
+        QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+        QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
+        QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
+        QStringLiteral("securityfs"),  QStringLiteral("bpf"),
+        QStringLiteral("mqueue"),      QStringLiteral("pstore"),
+        QStringLiteral("configfs"),    QStringLiteral("fusectl"),
+        QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+        QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
+        QStringLiteral("selinuxfs"),   QStringLiteral("nfsd"),
+        QStringLiteral("rootfs"),      QStringLiteral("overlay"),
+        QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
+        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse")};
     return types;
 }
 
 const QSet<QString>& networkFileSystems() {
     static const QSet<QString> types = {
-        QStringLiteral("nfs"),        QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-        QStringLiteral("smb3"),       QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("ncpfs"),      QStringLiteral("afs"),
-        QStringLiteral("ceph"),       QStringLiteral("glusterfs"),  QStringLiteral("fuse.glusterfs"),
-        QStringLiteral("davfs"),      QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone"),
-        QStringLiteral("fuse.s3fs")};
+        QStringLiteral("nfs"),         QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),        QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),       QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"),  QStringLiteral("ncpfs"),
+        QStringLiteral("afs"),         QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"),   QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("davfs"),       QStringLiteral("fuse.davfs2"),
+        QStringLiteral("fuse.rclone"), QStringLiteral("fuse.s3fs")};
     return types;
 }
 
@@ -53,7 +60,8 @@ bool inSystemPlace(const QByteArray& mountPoint) {
 
 // Undoes the octal escapes of the mount table ("\040" for a blank).
 QByteArray unescapeMountField(const QByteArray& field) {
-    if (!field.contains('\\')) return field;
+    if (!field.contains('\\'))
+        return field;
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -74,44 +82,56 @@ QByteArray unescapeMountField(const QByteArray& field) {
 
 // A lexically clean absolute host path ("" for the root), or nothing for a relative one.
 std::optional<QByteArray> cleanHostFolder(const QByteArray& path) {
-    if (!path.startsWith('/')) return std::nullopt;
+    if (!path.startsWith('/'))
+        return std::nullopt;
     QList<QByteArray> parts;
     for (const QByteArray& part : path.split('/')) {
-        if (part.isEmpty() || part == ".") continue;
+        if (part.isEmpty() || part == ".")
+            continue;
         if (part == "..") {
-            if (!parts.isEmpty()) parts.removeLast();
+            if (!parts.isEmpty())
+                parts.removeLast();
             continue;
         }
         parts << part;
     }
     QByteArray out;
-    for (const QByteArray& part : parts) out += '/' + part;
+    for (const QByteArray& part : parts)
+        out += '/' + part;
     return out;
 }
 
+// Read with the host's calls: "x/../y" must go up from where a link x leads, as the kernel does,
+// not be shortened by hand.
 QByteArray readSmallFile(const QByteArray& path) {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(64).trimmed();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[64];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return got > 0 ? QByteArray(buffer, got).trimmed() : QByteArray();
 }
 
 // The kernel's removable flag of the disk that holds a block device (a partition's disk).
 bool isRemovableDevice(unsigned major, unsigned minor) {
-    const QByteArray base = "/sys/dev/block/" + QByteArray::number(major) + ':' +
-                            QByteArray::number(minor);
-    if (QFile::exists(QFile::decodeName(base + "/partition")))
+    const QByteArray base =
+        "/sys/dev/block/" + QByteArray::number(major) + ':' + QByteArray::number(minor);
+    if (::access((base + "/partition").constData(), F_OK) == 0)
         return readSmallFile(base + "/../removable") == "1";
     return readSmallFile(base + "/removable") == "1";
 }
 
 bool isRemovableMount(const QByteArray& device, const QByteArray& deviceId) {
-    if (!device.startsWith("/dev/")) return false;
+    if (!device.startsWith("/dev/"))
+        return false;
     struct stat st {};
     if (::stat(device.constData(), &st) == 0 && S_ISBLK(st.st_mode))
         return isRemovableDevice(major(st.st_rdev), minor(st.st_rdev));
     // The device node may be missing (a container's /dev): the mount's own numbers serve.
     const qsizetype colon = deviceId.indexOf(':');
-    if (colon <= 0) return false;
+    if (colon <= 0)
+        return false;
     bool okMajor = false;
     bool okMinor = false;
     const unsigned maj = deviceId.left(colon).toUInt(&okMajor);
@@ -122,9 +142,11 @@ bool isRemovableMount(const QByteArray& device, const QByteArray& deviceId) {
 // Whether the mount point is a folder; a network mount is taken to be one, since asking a
 // server that does not answer would hang the program. Automounts are not triggered.
 bool isFolderMount(const QByteArray& mountPoint, const QString& fsType) {
-    if (networkFileSystems().contains(fsType)) return true;
+    if (networkFileSystems().contains(fsType))
+        return true;
     struct stat st {};
-    if (::fstatat(AT_FDCWD, mountPoint.constData(), &st, AT_NO_AUTOMOUNT) != 0) return true;
+    if (::fstatat(AT_FDCWD, mountPoint.constData(), &st, AT_NO_AUTOMOUNT) != 0)
+        return true;
     return S_ISDIR(st.st_mode);
 }
 
@@ -148,7 +170,8 @@ const DriveTable::Mount* mountHolding(const QVector<DriveTable::Mount>& mounts,
     qsizetype bestLength = -1;
     for (const DriveTable::Mount& mount : mounts) {
         const QByteArray point = mount.mountPoint == "/" ? QByteArray() : mount.mountPoint;
-        if (!point.isEmpty() && !isUnder(folder, point)) continue;
+        if (!point.isEmpty() && !isUnder(folder, point))
+            continue;
         if (point.size() > bestLength) {
             best = &mount;
             bestLength = point.size();
@@ -179,7 +202,9 @@ Holder& holder() {
     return instance;
 }
 
-DriveTable buildFromHost() { return DriveTable::build(DriveTable::hostMounts(), Settings::driveOverrides()); }
+DriveTable buildFromHost() {
+    return DriveTable::build(DriveTable::hostMounts(), Settings::driveOverrides());
+}
 
 }  // namespace
 
@@ -190,7 +215,8 @@ QByteArray DriveTable::Drive::hostRootPath() const {
 DriveTable::DriveTable(QVector<Drive> drives) : m_drives(std::move(drives)) {
     for (Drive& drive : m_drives) {
         drive.letter = drive.letter.toUpper();
-        while (drive.hostRoot.endsWith('/')) drive.hostRoot.chop(1);
+        while (drive.hostRoot.endsWith('/'))
+            drive.hostRoot.chop(1);
     }
     std::stable_sort(m_drives.begin(), m_drives.end(),
                      [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
@@ -199,7 +225,8 @@ DriveTable::DriveTable(QVector<Drive> drives) : m_drives(std::move(drives)) {
 const DriveTable& DriveTable::current() {
     Holder& h = holder();
     std::lock_guard lock(h.mutex);
-    if (!h.table) h.table.emplace(buildFromHost());
+    if (!h.table)
+        h.table.emplace(buildFromHost());
     return *h.table;
 }
 
@@ -217,17 +244,21 @@ void DriveTable::reload() {
 const DriveTable::Drive* DriveTable::find(QChar letter) const {
     const QChar upper = letter.toUpper();
     for (const Drive& drive : m_drives) {
-        if (drive.letter == upper) return &drive;
+        if (drive.letter == upper)
+            return &drive;
     }
     return nullptr;
 }
 
 const DriveTable::Drive* DriveTable::driveOfHostPath(const QByteArray& hostPath) const {
-    if (!hostPath.startsWith('/')) return nullptr;
+    if (!hostPath.startsWith('/'))
+        return nullptr;
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
-        if (!drive.hostRoot.isEmpty() && !isUnder(hostPath, drive.hostRoot)) continue;
-        if (best == nullptr || drive.hostRoot.size() > best->hostRoot.size()) best = &drive;
+        if (!drive.hostRoot.isEmpty() && !isUnder(hostPath, drive.hostRoot))
+            continue;
+        if (best == nullptr || drive.hostRoot.size() > best->hostRoot.size())
+            best = &drive;
     }
     return best;
 }
@@ -238,19 +269,22 @@ QVector<DriveTable::Mount> DriveTable::parseMountInfo(const QByteArray& text) {
         // id parent major:minor root mount-point options [optional...] - type source super-options
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
-        if (dash < 6 || dash + 2 >= fields.size()) continue;
+        if (dash < 6 || dash + 2 >= fields.size())
+            continue;
         Mount mount;
         mount.deviceId = fields.at(2);
         mount.mountPoint = unescapeMountField(fields.at(4));
         mount.fsType = QString::fromUtf8(unescapeMountField(fields.at(dash + 1)));
         mount.device = unescapeMountField(fields.at(dash + 2));
-        if (mount.mountPoint.startsWith('/')) listed << mount;
+        if (mount.mountPoint.startsWith('/'))
+            listed << mount;
     }
     // A later mount on the same point hides the earlier one.
     QVector<Mount> mounts;
     QSet<QByteArray> seen;
     for (auto it = listed.crbegin(); it != listed.crend(); ++it) {
-        if (seen.contains(it->mountPoint)) continue;
+        if (seen.contains(it->mountPoint))
+            continue;
         seen.insert(it->mountPoint);
         mounts.prepend(*it);
     }
@@ -260,11 +294,14 @@ QVector<DriveTable::Mount> DriveTable::parseMountInfo(const QByteArray& text) {
 QVector<DriveTable::Mount> DriveTable::hostMounts() {
     QVector<Mount> mounts;
     QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (table.open(QIODevice::ReadOnly)) mounts = parseMountInfo(table.readAll());
-    if (mounts.isEmpty()) mounts = mountsFromStorageInfo();
+    if (table.open(QIODevice::ReadOnly))
+        mounts = parseMountInfo(table.readAll());
+    if (mounts.isEmpty())
+        mounts = mountsFromStorageInfo();
     for (Mount& mount : mounts) {
         // Only what could become a drive is asked about further.
-        if (mount.mountPoint == "/" || !isDriveMount(mount)) continue;
+        if (mount.mountPoint == "/" || !isDriveMount(mount))
+            continue;
         mount.isFolder = isFolderMount(mount.mountPoint, mount.fsType);
         mount.removable = isRemovableMount(mount.device, mount.deviceId);
     }
@@ -275,11 +312,14 @@ bool DriveTable::isDriveMount(const Mount& mount) {
     const QString& type = mount.fsType;
     if (!mount.isFolder || pseudoFileSystems().contains(type) || inSystemPlace(mount.mountPoint))
         return false;
-    if (networkFileSystems().contains(type)) return true;
-    if (type == u"iso9660" || type == u"udf") return true;
+    if (networkFileSystems().contains(type))
+        return true;
+    if (type == u"iso9660" || type == u"udf")
+        return true;
     if (type == u"tmpfs" || type == u"ramfs")
         return mount.mountPoint != "/tmp" && mount.mountPoint != "/var/tmp";
-    if (type == u"zfs" || type == u"virtiofs" || type == u"9p") return true;
+    if (type == u"zfs" || type == u"virtiofs" || type == u"9p")
+        return true;
     return mount.device.startsWith("/dev/");
 }
 
@@ -292,30 +332,38 @@ DriveTable DriveTable::build(QVector<Mount> mounts, const QMap<QChar, QString>& 
                                         [](const Mount& m) { return m.mountPoint == "/"; });
     const Mount* root = rootMount == mounts.cend() ? nullptr : &*rootMount;
     drives << driveFor(u'C', QByteArray(), root);
-    if (root != nullptr && !root->deviceId.isEmpty()) devicesShown.insert(root->deviceId);
+    if (root != nullptr && !root->deviceId.isEmpty())
+        devicesShown.insert(root->deviceId);
 
     char16_t next = u'D';
     for (const Mount& mount : mounts) {
-        if (next > u'Z') break;
-        if (mount.mountPoint == "/" || !isDriveMount(mount)) continue;
-        if (!mount.deviceId.isEmpty() && devicesShown.contains(mount.deviceId)) continue;
+        if (next > u'Z')
+            break;
+        if (mount.mountPoint == "/" || !isDriveMount(mount))
+            continue;
+        if (!mount.deviceId.isEmpty() && devicesShown.contains(mount.deviceId))
+            continue;
         const std::optional<QByteArray> folder = cleanHostFolder(mount.mountPoint);
-        if (!folder) continue;
+        if (!folder)
+            continue;
         devicesShown.insert(mount.deviceId);
         drives << driveFor(QChar(next++), *folder, &mount);
     }
 
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
         const QChar letter = it.key().toUpper();
-        if (letter.unicode() < u'A' || letter.unicode() > u'Z') continue;
+        if (letter.unicode() < u'A' || letter.unicode() > u'Z')
+            continue;
         const auto existing = std::find_if(drives.begin(), drives.end(),
                                            [&](const Drive& d) { return d.letter == letter; });
         if (it.value().isEmpty()) {
-            if (letter != u'C' && existing != drives.end()) drives.erase(existing);
+            if (letter != u'C' && existing != drives.end())
+                drives.erase(existing);
             continue;
         }
         const std::optional<QByteArray> folder = cleanHostFolder(QFile::encodeName(it.value()));
-        if (!folder) continue;
+        if (!folder)
+            continue;
         const Drive drive = driveFor(letter, *folder, mountHolding(mounts, *folder));
         if (existing != drives.end())
             *existing = drive;

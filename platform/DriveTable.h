@@ -28,10 +28,11 @@
 class DriveTable {
 public:
     struct Drive {
-        QChar letter;         // upper case, 'A'..'Z'
-        QByteArray hostRoot;  // host folder the drive's root maps to, without trailing slash ("" for /)
-        QString fsType;       // as the mount table names it ("ext4", "tmpfs", "nfs", ...)
-        QByteArray device;    // the mount's device ("/dev/sda1", "server:/x", "tmpfs")
+        QChar letter;  // upper case, 'A'..'Z'
+        QByteArray
+            hostRoot;    // host folder the drive's root maps to, without trailing slash ("" for /)
+        QString fsType;  // as the mount table names it ("ext4", "tmpfs", "nfs", ...)
+        QByteArray device;  // the mount's device ("/dev/sda1", "server:/x", "tmpfs")
         bool removable = false;
 
         [[nodiscard]] QString rootText() const { return QString(letter) + QStringLiteral(":\\"); }
@@ -43,8 +44,8 @@ public:
         QByteArray mountPoint;  // absolute host folder, "/" for the root
         QString fsType;
         QByteArray device;
-        QByteArray deviceId;    // "major:minor"; mounts that share it show one file system
-        bool isFolder = true;   // false for a file mounted over a file
+        QByteArray deviceId;   // "major:minor"; mounts that share it show one file system
+        bool isFolder = true;  // false for a file mounted over a file
         bool removable = false;
     };
 

@@ -29,9 +29,11 @@ QString canonical(const QString& path) {
     rest.replace(u'/', u'\\');
     QStringList names;
     for (const QString& part : rest.split(u'\\', Qt::SkipEmptyParts)) {
-        if (part == u".") continue;
+        if (part == u".")
+            continue;
         if (part == u"..") {
-            if (!names.isEmpty()) names.removeLast();
+            if (!names.isEmpty())
+                names.removeLast();
             continue;
         }
         names << part;
@@ -41,7 +43,8 @@ QString canonical(const QString& path) {
 
 std::optional<int> lookUp(const QHash<QString, int>& faults, const QString& windowsPath) {
     const auto found = faults.constFind(windowsPath);
-    if (found == faults.cend()) return std::nullopt;
+    if (found == faults.cend())
+        return std::nullopt;
     return found.value();
 }
 
@@ -76,14 +79,16 @@ void clear() {
 }
 
 std::optional<int> folderListingFault(const QString& windowsPath) {
-    if (!any()) return std::nullopt;
+    if (!any())
+        return std::nullopt;
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     return lookUp(r.listing, windowsPath);
 }
 
 std::optional<int> folderChangeFault(const QString& windowsPath) {
-    if (!any()) return std::nullopt;
+    if (!any())
+        return std::nullopt;
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     return lookUp(r.change, windowsPath);

@@ -20,7 +20,9 @@ extern std::atomic<bool> active;
 }
 
 // Cheap check for the hot paths: false unless a test injected something.
-[[nodiscard]] inline bool any() { return detail::active.load(std::memory_order_relaxed); }
+[[nodiscard]] inline bool any() {
+    return detail::active.load(std::memory_order_relaxed);
+}
 [[nodiscard]] std::optional<int> folderListingFault(const QString& windowsPath);
 [[nodiscard]] std::optional<int> folderChangeFault(const QString& windowsPath);
 }  // namespace FaultInjection

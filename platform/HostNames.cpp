@@ -8,13 +8,17 @@ namespace {
 using Byte = unsigned char;
 
 // A byte that shows as a stand-in character: a backslash, or a byte outside valid UTF-8.
-constexpr char16_t standInFor(Byte byte) { return char16_t(HostNames::ByteStandInBase + byte); }
+constexpr char16_t standInFor(Byte byte) {
+    return char16_t(HostNames::ByteStandInBase + byte);
+}
 
 constexpr bool isReserved(char32_t cp) {
     return cp == HostNames::BackslashStandIn || (cp >= 0xF780 && cp <= 0xF7FF);
 }
 
-constexpr bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+constexpr bool isContinuation(Byte b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Length (2..4) of the valid UTF-8 sequence that starts at p with a byte >= 0x80, with its code
 // point in cp; 0 when none starts there. Overlong forms, encoded surrogates and code points above
@@ -23,22 +27,28 @@ int sequenceAt(const Byte* p, const Byte* end, char32_t& cp) {
     const Byte lead = p[0];
     const std::ptrdiff_t left = end - p;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        if (left < 2 || !isContinuation(p[1])) return 0;
+        if (left < 2 || !isContinuation(p[1]))
+            return 0;
         cp = (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
         return 2;
     }
     if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) return 0;
-        if (lead == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-        if (lead == 0xED && p[1] > 0x9F) return 0;  // surrogate
+        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+            return 0;
+        if (lead == 0xE0 && p[1] < 0xA0)
+            return 0;  // overlong
+        if (lead == 0xED && p[1] > 0x9F)
+            return 0;  // surrogate
         cp = (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
         return 3;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
         if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
             return 0;
-        if (lead == 0xF0 && p[1] < 0x90) return 0;  // overlong
-        if (lead == 0xF4 && p[1] > 0x8F) return 0;  // above U+10FFFF
+        if (lead == 0xF0 && p[1] < 0x90)
+            return 0;  // overlong
+        if (lead == 0xF4 && p[1] > 0x8F)
+            return 0;  // above U+10FFFF
         cp = (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
              (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         return 4;
@@ -57,14 +67,16 @@ struct Unit {
 inline Unit unitAt(const Byte* p, const Byte* end) {
     const Byte b = *p;
     if (b < 0x80) {
-        if (b == '\\') return {standInFor(b), 1, true};
+        if (b == '\\')
+            return {standInFor(b), 1, true};
         return {b, 1, false};
     }
     char32_t cp = 0;
     const int len = sequenceAt(p, end, cp);
     // A valid sequence that spells a reserved character is escaped byte by byte, so that it
     // cannot be mistaken for a stand-in.
-    if (len == 0 || isReserved(cp)) return {standInFor(b), 1, true};
+    if (len == 0 || isReserved(cp))
+        return {standInFor(b), 1, true};
     return {cp, len, false};
 }
 
@@ -86,11 +98,28 @@ void appendUtf8(QByteArray& out, char32_t cp) {
     }
 }
 
-constexpr std::uint64_t repeated(Byte b) { return 0x0101010101010101ULL * b; }
+constexpr std::uint64_t repeated(Byte b) {
+    return 0x0101010101010101ULL * b;
+}
 
-// True when no byte of the word is zero (the classic bit trick; exact for this question).
+// True when some byte of the word is zero (the classic bit trick; exact for this question).
 constexpr bool hasZeroByte(std::uint64_t w) {
     return ((w - repeated(1)) & ~w & repeated(0x80)) != 0;
+}
+
+// The first byte that is not plain ASCII (a byte >= 0x80 or a backslash), or end. Names are
+// mostly ASCII: eight bytes at a time until something needs a closer look.
+const Byte* skipPlainAscii(const Byte* p, const Byte* end) {
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & repeated(0x80)) != 0 || hasZeroByte(w ^ repeated('\\')))
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80 && *p != '\\')
+        ++p;
+    return p;
 }
 
 }  // namespace
@@ -98,47 +127,49 @@ constexpr bool hasZeroByte(std::uint64_t w) {
 namespace HostNames {
 
 bool isPlain(const char* bytes, std::size_t length) {
-    const Byte* p = reinterpret_cast<const Byte*>(bytes);
-    const Byte* const end = p + length;
-    // Names are mostly ASCII: eight bytes at a time until something needs a closer look.
-    while (end - p >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        if ((w & repeated(0x80)) != 0) break;
-        if (hasZeroByte(w ^ repeated('\\'))) return false;
-        p += 8;
-    }
+    const Byte* const end = reinterpret_cast<const Byte*>(bytes) + length;
+    const Byte* p = skipPlainAscii(reinterpret_cast<const Byte*>(bytes), end);
     while (p < end) {
         const Byte b = *p;
         if (b < 0x80) {
-            if (b == '\\') return false;
+            if (b == '\\')
+                return false;
             ++p;
             continue;
         }
         char32_t cp = 0;
         const int len = sequenceAt(p, end, cp);
-        if (len == 0 || isReserved(cp)) return false;
+        if (len == 0 || isReserved(cp))
+            return false;
         p += len;
     }
     return true;
 }
 
 QString toDisplay(const char* bytes, std::size_t length) {
-    // Decoded here rather than by QString::fromUtf8, which drops a leading byte-order mark.
     const Byte* p = reinterpret_cast<const Byte*>(bytes);
     const Byte* const end = p + length;
-    QString out;
-    out.reserve(qsizetype(length));
+    const Byte* const ascii = skipPlainAscii(p, end);
+    if (ascii == end)
+        return QString::fromLatin1(bytes, qsizetype(length));
+    // Decoded here rather than by QString::fromUtf8, which drops a leading byte-order mark. No
+    // byte gives more than one UTF-16 unit (four bytes give two), so the length is enough room.
+    QString out(qsizetype(length), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = begin;
+    for (; p < ascii; ++p)
+        *d++ = *p;
     while (p < end) {
         const Unit unit = unitAt(p, end);
         if (unit.cp >= 0x10000) {
-            out.append(QChar(QChar::highSurrogate(unit.cp)));
-            out.append(QChar(QChar::lowSurrogate(unit.cp)));
+            *d++ = QChar::highSurrogate(unit.cp);
+            *d++ = QChar::lowSurrogate(unit.cp);
         } else {
-            out.append(QChar(char16_t(unit.cp)));
+            *d++ = char16_t(unit.cp);
         }
         p += unit.len;
     }
+    out.truncate(d - begin);
     return out;
 }
 

@@ -12,28 +12,36 @@ namespace {
 
 constexpr qsizetype longestHostName = NAME_MAX;
 
-bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+bool isSeparator(QChar c) {
+    return c == u'\\' || c == u'/';
+}
 
 bool isAsciiLetter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-[[noreturn]] void fail(int number) { throw Failure::fromNumber(number); }
+[[noreturn]] void fail(int number) {
+    throw Failure::fromNumber(number);
+}
 
 // Adds the parts of a relative text to names: "." stays, ".." climbs (not above the root),
 // empty parts between separators count for nothing.
 void walkParts(QStringList& names, QStringView rest) {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= rest.size(); ++i) {
-        if (i < rest.size() && !isSeparator(rest.at(i))) continue;
+        if (i < rest.size() && !isSeparator(rest.at(i)))
+            continue;
         const QStringView part = rest.mid(start, i - start);
         start = i + 1;
-        if (part.isEmpty() || part == u".") continue;
+        if (part.isEmpty() || part == u".")
+            continue;
         if (part == u"..") {
-            if (!names.isEmpty()) names.removeLast();
+            if (!names.isEmpty())
+                names.removeLast();
             continue;
         }
-        if (HostNames::toHost(part.toString()).size() > longestHostName) fail(ErrorNumber::PathNotFound);
+        if (HostNames::toHost(part.toString()).size() > longestHostName)
+            fail(ErrorNumber::PathNotFound);
         names << part.toString();
     }
 }
@@ -46,8 +54,10 @@ QString ResolvedPath::windowsPath() const {
 
 QByteArray ResolvedPath::hostPath() const {
     const DriveTable::Drive* found = DriveTable::current().find(drive);
-    if (found == nullptr) return {};
-    if (names.isEmpty()) return found->hostRootPath();
+    if (found == nullptr)
+        return {};
+    if (names.isEmpty())
+        return found->hostRootPath();
     QByteArray path = found->hostRoot;
     for (const QString& name : names) {
         path += '/';
@@ -56,11 +66,14 @@ QByteArray ResolvedPath::hostPath() const {
     return path;
 }
 
-QString ResolvedPath::name() const { return names.isEmpty() ? windowsPath() : names.last(); }
+QString ResolvedPath::name() const {
+    return names.isEmpty() ? windowsPath() : names.last();
+}
 
 ResolvedPath ResolvedPath::parent() const {
     ResolvedPath up = *this;
-    if (!up.names.isEmpty()) up.names.removeLast();
+    if (!up.names.isEmpty())
+        up.names.removeLast();
     return up;
 }
 
@@ -73,50 +86,62 @@ ResolvedPath ResolvedPath::child(const QString& name) const {
 namespace WinPath {
 
 ResolvedPath resolve(const QString& text) {
-    if (text.isEmpty() || text.contains(QChar(u'\0'))) fail(ErrorNumber::PathNotFound);
+    if (text.isEmpty() || text.contains(QChar(u'\0')))
+        fail(ErrorNumber::PathNotFound);
     const qsizetype colon = text.indexOf(u':');
-    if (colon >= 0 && (colon != 1 || text.indexOf(u':', 2) >= 0)) fail(ErrorNumber::PathNotFound);
+    if (colon >= 0 && (colon != 1 || text.indexOf(u':', 2) >= 0))
+        fail(ErrorNumber::PathNotFound);
 
     const DriveTable& table = DriveTable::current();
     QStringView rest(text);
     QChar letter;
     if (colon == 1) {
-        if (!isAsciiLetter(text.at(0))) fail(ErrorNumber::PathNotFound);
+        if (!isAsciiLetter(text.at(0)))
+            fail(ErrorNumber::PathNotFound);
         letter = text.at(0).toUpper();
         rest = rest.mid(2);
     } else {
         letter = CurrentFolder::drive();
     }
-    if (table.find(letter) == nullptr) fail(ErrorNumber::PathFileAccessError);
+    if (table.find(letter) == nullptr)
+        fail(ErrorNumber::PathFileAccessError);
 
     ResolvedPath path;
     path.drive = letter;
-    if (rest.isEmpty() || !isSeparator(rest.front())) path = CurrentFolder::pathOf(letter);
+    if (rest.isEmpty() || !isSeparator(rest.front()))
+        path = CurrentFolder::pathOf(letter);
     walkParts(path.names, rest);
     return path;
 }
 
 std::optional<ResolvedPath> pathFromHost(const QByteArray& hostPath) {
-    if (!hostPath.startsWith('/')) return std::nullopt;
+    if (!hostPath.startsWith('/'))
+        return std::nullopt;
     QList<QByteArray> parts;
     for (const QByteArray& part : hostPath.split('/')) {
-        if (part.isEmpty() || part == ".") continue;
+        if (part.isEmpty() || part == ".")
+            continue;
         if (part == "..") {
-            if (!parts.isEmpty()) parts.removeLast();
+            if (!parts.isEmpty())
+                parts.removeLast();
             continue;
         }
         parts << part;
     }
     QByteArray clean;
-    for (const QByteArray& part : parts) clean += '/' + part;
-    if (clean.isEmpty()) clean = "/";
+    for (const QByteArray& part : parts)
+        clean += '/' + part;
+    if (clean.isEmpty())
+        clean = "/";
 
     const DriveTable::Drive* drive = DriveTable::current().driveOfHostPath(clean);
-    if (drive == nullptr) return std::nullopt;
+    if (drive == nullptr)
+        return std::nullopt;
     ResolvedPath path;
     path.drive = drive->letter;
     const qsizetype rootParts = drive->hostRoot.count('/');
-    for (qsizetype i = rootParts; i < parts.size(); ++i) path.names << HostNames::toDisplay(parts.at(i));
+    for (qsizetype i = rootParts; i < parts.size(); ++i)
+        path.names << HostNames::toDisplay(parts.at(i));
     return path;
 }
 

@@ -16,7 +16,8 @@ struct ResolvedPath {
     QChar drive;        // upper case
     QStringList names;  // displayed names from the drive root down; empty for the root
 
-    // Canonical spelling: "C:\" for a root, "C:\a\b" otherwise (single backslashes, no trailing one).
+    // Canonical spelling: "C:\" for a root, "C:\a\b" otherwise (single backslashes, no trailing
+    // one).
     [[nodiscard]] QString windowsPath() const;
     // The host path: the drive's host folder joined with the names turned back into host bytes.
     [[nodiscard]] QByteArray hostPath() const;

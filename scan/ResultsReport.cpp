@@ -95,7 +95,7 @@ QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPat
     for (FolderTree::Node node = 1; node <= count; ++node) {
         if (progress) {
             const std::uint64_t hundredths = percentHundredths(node, count);
-            if (hundredths != shownHundredths || node == count) {
+            if (hundredths != shownHundredths) {
                 shownHundredths = hundredths;
                 progress(node, count);
             }

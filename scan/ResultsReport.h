@@ -13,7 +13,7 @@
 class ResultsReport {
 public:
     // Called with (i, count) while the node lines are written, whenever the percentage i / count
-    // with two decimals changes (at most about 10001 times), and always for the last node.
+    // with two decimals changes (at most 10001 times; the last call shows 100.00%).
     using Progress = std::function<void(std::uint64_t done, std::uint64_t count)>;
 
     // The report of the tree as it stands. folders and files are written as plain digits.

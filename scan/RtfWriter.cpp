@@ -62,16 +62,25 @@ QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
     out += documentStart;
     const Byte* p = reinterpret_cast<const Byte*>(text.constData());
     const Byte* const end = p + text.size();
+    const Byte* lineStart = p;
     while (p < end) {
         // Plain ASCII runs are copied as they stand.
         const Byte* run = p;
-        while (p < end && *p >= 0x20 && *p < 0x7F && *p != '\\' && *p != '{' && *p != '}') ++p;
+        while (p < end && *p > 0x20 && *p < 0x7F && *p != '\\' && *p != '{' && *p != '}') ++p;
         if (p > run) out.append(reinterpret_cast<const char*>(run), p - run);
         if (p >= end) break;
         const Byte b = *p;
-        if (b == '\n') {
-            out += "\\par\n";
+        if (b == ' ') {
+            // A lone space between two other characters is written as it is; spaces in a run
+            // or at either end of a line as \'20, which every reader keeps (some readers fold
+            // runs of plain spaces into one).
+            const bool lone = p > lineStart && p[-1] != ' ' && p + 1 < end && p[1] != ' ' &&
+                              p[1] != '\n';
+            out += lone ? QByteArrayView(" ") : QByteArrayView("\\'20");
             ++p;
+        } else if (b == '\n') {
+            out += "\\par\n";
+            lineStart = ++p;
         } else if (b == '\\' || b == '{' || b == '}') {
             out += '\\';
             out += char(b);
@@ -83,15 +92,21 @@ QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
             appendHex(out, b);  // other control characters, and DEL
             ++p;
         } else {
-            char32_t cp;
-            p += decode(p, end, cp);
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                appendUnit(out, char16_t(0xD800 + (cp >> 10)));
-                appendUnit(out, char16_t(0xDC00 + (cp & 0x3FF)));
-            } else {
-                appendUnit(out, char16_t(cp));
+            // A run of characters beyond ASCII goes into one group of their own, so that a
+            // reader that skips to the end of the word after \u (unrtf does) loses nothing.
+            out += '{';
+            while (p < end && *p >= 0x80) {
+                char32_t cp;
+                p += decode(p, end, cp);
+                if (cp >= 0x10000) {
+                    cp -= 0x10000;
+                    appendUnit(out, char16_t(0xD800 + (cp >> 10)));
+                    appendUnit(out, char16_t(0xDC00 + (cp & 0x3FF)));
+                } else {
+                    appendUnit(out, char16_t(cp));
+                }
             }
+            out += '}';
         }
     }
     out += documentEnd;

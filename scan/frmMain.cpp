@@ -95,7 +95,7 @@ void frmMain::buildControls() {
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
     TreeView1->setSortingEnabled(false);
-    TreeView1->setModel(m_scan->model());
+    TreeView1->setModel(&m_scan->model);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
 
     RichTextBox1 = new ResultsBox(this);

@@ -72,6 +72,7 @@ public:
     // Joins the node texts from the root down with "\" (the tree's full path of a node).
     [[nodiscard]] QString nodeFullPath(const QModelIndex& node) const;
 
+    // Every pair of backslashes made one, left to right: a node's full path as the report shows it.
     static QString makev(const QString& text);
 
 protected:
@@ -104,8 +105,8 @@ private:
     void setPathBoxColour(const QColor& colour);
 
     // The scan (frmMain_scan.cpp).
+    // Walks everything below path; the deeper levels run inside the walk on its own stack.
     void ScanFolder(const QString& path);
-    void ScanFolder2(const QString& path);
     void WriteResults(const QString& path, int folders, int files);
     void tellUnreadableFolders();
     // Sets the caption while a scan runs: only when its text changes, and lets the window

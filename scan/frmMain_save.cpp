@@ -27,10 +27,9 @@ void frmMain::mnuFileSaveInfo_Click() {
     const QByteArray text = RichTextBox1->bytes();
     const QByteArray content =
         CommonDialog1->FilterIndex == rtfChoice ? RtfWriter::fromUtf8(text) : text;
-    QString reason;
-    if (!SafeFileWriter::write(CommonDialog1->Filename, content, &reason)) {
-        MessageBoxes::show({QStringLiteral("The results could not be saved to\n%1\n%2")
-                                .arg(CommonDialog1->Filename, reason),
-                            QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
+    const QString failure = SafeFileWriter::write(CommonDialog1->Filename, content);
+    if (!failure.isEmpty()) {
+        MessageBoxes::show({failure, QString(), MessageBoxes::Icon::Exclamation,
+                            MessageBoxes::Buttons::Ok});
     }
 }

@@ -1,3 +1,4 @@
+#include "common/Settings.h"
 #include "platform/CurrentFolder.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
@@ -6,11 +7,13 @@
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 
-#include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QSettings>
+#include <QtTest>
 
 // The program's current drive and folders. D: is a fixture tree:
-//   sub/deeper   Mixed   file.txt   link -> sub   loop -> loop
+//   sub/deeper   Mixed   file.txt   tool.sh (mode 755)   link -> sub   loop -> loop   locked
 // Y: is removed; every other letter but C: is removed too, so the host's mounts play no part.
 class CurrentFolderTest : public QObject {
     Q_OBJECT
@@ -42,6 +45,8 @@ private:
 void CurrentFolderTest::initTestCase() {
     QVERIFY(m_tree.isValid());
     m_tree.folder(u"d/sub/deeper"_qs).folder(u"d/Mixed"_qs).file(u"d/file.txt"_qs, 3);
+    m_tree.file(u"d/tool.sh"_qs, 10);
+    QVERIFY(::chmod(m_tree.hostBytes(u"d/tool.sh"_qs).constData(), 0755) == 0);
     m_tree.symlink(u"d/link"_qs, m_tree.hostPath(u"d/sub"_qs));
     m_tree.symlink(u"d/loop"_qs, m_tree.hostPath(u"d/loop"_qs));
     m_tree.lockFolder(u"d/locked"_qs);
@@ -49,11 +54,16 @@ void CurrentFolderTest::initTestCase() {
 
 void CurrentFolderTest::useDrives(const QMap<QChar, QString>& drives) {
     m_sandbox.clear();
-    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
-        if (letter != u'C') m_sandbox.setRaw(u"Drives/"_qs + QChar(letter), QString());
+    {
+        // One write for the whole section: the sandbox's setRaw syncs the file every time.
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+            if (letter != u'C')
+                store.setValue(u"Drives/"_qs + QChar(letter), QString());
+        }
+        for (auto it = drives.cbegin(); it != drives.cend(); ++it)
+            store.setValue(u"Drives/"_qs + it.key(), it.value());
     }
-    for (auto it = drives.cbegin(); it != drives.cend(); ++it)
-        m_sandbox.setRaw(u"Drives/"_qs + it.key(), it.value());
     DriveTable::reload();
     CurrentFolder::reset();
 }
@@ -63,7 +73,9 @@ void CurrentFolderTest::init() {
     useDrives({{u'D', m_tree.hostPath(u"d"_qs)}});
 }
 
-void CurrentFolderTest::cleanup() { FaultInjection::clear(); }
+void CurrentFolderTest::cleanup() {
+    FaultInjection::clear();
+}
 
 void CurrentFolderTest::cleanupTestCase() {
     QVERIFY(::chdir("/") == 0);
@@ -103,6 +115,7 @@ void CurrentFolderTest::changeFailures_data() {
     QTest::newRow("missing folder, relative") << u"missing"_qs << 76;
     QTest::newRow("below a missing folder") << u"D:\\missing\\x"_qs << 76;
     QTest::newRow("a file") << u"D:\\file.txt"_qs << 76;
+    QTest::newRow("a file anyone may run") << u"D:\\tool.sh"_qs << 76;
     QTest::newRow("below a file") << u"D:\\file.txt\\x"_qs << 76;
     QTest::newRow("link that loops") << u"D:\\loop"_qs << 76;
     QTest::newRow("case differs from the host") << u"D:\\mixed"_qs << 76;
@@ -215,7 +228,8 @@ void CurrentFolderTest::injectedFaults() {
 }
 
 void CurrentFolderTest::folderWithoutPermission() {
-    if (runningAsRoot()) QSKIP("permissions do not stop root");
+    if (runningAsRoot())
+        QSKIP("permissions do not stop root");
     try {
         CurrentFolder::change(u"D:\\locked"_qs);
         QFAIL("entered a folder without permission");

@@ -72,17 +72,18 @@ void DriveTableTest::whichMountsGetALetter_data() {
     const QString none = u"C=/"_qs;
     QTest::newRow("usb disk") << mount("/media/usb", "vfat", "/dev/sdb1", "8:17")
                               << u"C=/;D=/media/usb"_qs;
-    QTest::newRow("efi partition") << mount("/boot/efi", "vfat", "/dev/sda1", "8:1")
-                                   << u"C=/;D=/boot/efi"_qs;
-    QTest::newRow("ntfs through fuse") << mount("/mnt/win", "fuseblk", "/dev/sdc1", "0:70")
-                                       << u"C=/;D=/mnt/win"_qs;
+    QTest::newRow("efi partition")
+        << mount("/boot/efi", "vfat", "/dev/sda1", "8:1") << u"C=/;D=/boot/efi"_qs;
+    QTest::newRow("ntfs through fuse")
+        << mount("/mnt/win", "fuseblk", "/dev/sdc1", "0:70") << u"C=/;D=/mnt/win"_qs;
     QTest::newRow("cd-rom") << mount("/media/cdrom", "iso9660", "/dev/sr0", "11:0")
                             << u"C=/;D=/media/cdrom"_qs;
     QTest::newRow("dvd") << mount("/media/dvd", "udf", "/dev/sr1", "11:1")
                          << u"C=/;D=/media/dvd"_qs;
     QTest::newRow("nfs") << mount("/mnt/nfs", "nfs", "server:/export", "0:60")
                          << u"C=/;D=/mnt/nfs"_qs;
-    QTest::newRow("nfs4") << mount("/mnt/nfs4", "nfs4", "server:/", "0:61") << u"C=/;D=/mnt/nfs4"_qs;
+    QTest::newRow("nfs4") << mount("/mnt/nfs4", "nfs4", "server:/", "0:61")
+                          << u"C=/;D=/mnt/nfs4"_qs;
     QTest::newRow("cifs") << mount("/mnt/smb", "cifs", "//server/share", "0:62")
                           << u"C=/;D=/mnt/smb"_qs;
     QTest::newRow("smb3") << mount("/mnt/smb3", "smb3", "//server/share", "0:63")
@@ -90,13 +91,14 @@ void DriveTableTest::whichMountsGetALetter_data() {
     QTest::newRow("sshfs") << mount("/home/u/remote", "fuse.sshfs", "u@host:/", "0:64")
                            << u"C=/;D=/home/u/remote"_qs;
     QTest::newRow("zfs dataset") << mount("/tank", "zfs", "tank", "0:65") << u"C=/;D=/tank"_qs;
-    QTest::newRow("ram disk") << mount("/mnt/ram", "tmpfs", "tmpfs", "0:66") << u"C=/;D=/mnt/ram"_qs;
+    QTest::newRow("ram disk") << mount("/mnt/ram", "tmpfs", "tmpfs", "0:66")
+                              << u"C=/;D=/mnt/ram"_qs;
     QTest::newRow("scratch tmpfs") << mount("/tmp", "tmpfs", "tmpfs", "0:67") << none;
     QTest::newRow("var tmp tmpfs") << mount("/var/tmp", "tmpfs", "tmpfs", "0:68") << none;
     QTest::newRow("run") << mount("/run", "tmpfs", "tmpfs", "0:25") << none;
     QTest::newRow("user run folder") << mount("/run/user/1000", "tmpfs", "tmpfs", "0:40") << none;
-    QTest::newRow("usb disk under run") << mount("/run/media/u/STICK", "vfat", "/dev/sdb1", "8:17")
-                                        << none;
+    QTest::newRow("usb disk under run")
+        << mount("/run/media/u/STICK", "vfat", "/dev/sdb1", "8:17") << none;
     QTest::newRow("shared memory") << mount("/dev/shm", "tmpfs", "tmpfs", "0:24") << none;
     QTest::newRow("cgroup tmpfs") << mount("/sys/fs/cgroup", "tmpfs", "tmpfs", "0:29") << none;
     QTest::newRow("proc") << mount("/proc", "proc", "proc", "0:21") << none;
@@ -106,24 +108,23 @@ void DriveTableTest::whichMountsGetALetter_data() {
                              << none;
     QTest::newRow("devtmpfs") << mount("/dev", "devtmpfs", "devtmpfs", "0:6") << none;
     QTest::newRow("devpts") << mount("/dev/pts", "devpts", "devpts", "0:27") << none;
-    QTest::newRow("binfmt_misc") << mount("/proc/sys/fs/binfmt_misc", "binfmt_misc",
-                                          "binfmt_misc", "0:45")
+    QTest::newRow("binfmt_misc") << mount("/proc/sys/fs/binfmt_misc", "binfmt_misc", "binfmt_misc",
+                                          "0:45")
                                  << none;
     QTest::newRow("autofs") << mount("/net", "autofs", "auto.net", "0:46") << none;
     QTest::newRow("hugetlbfs") << mount("/hugepages", "hugetlbfs", "hugetlbfs", "0:47") << none;
-    QTest::newRow("container layer") << mount("/var/lib/docker/overlay2/x/merged", "overlay",
-                                              "overlay", "0:48")
-                                     << none;
+    QTest::newRow("container layer")
+        << mount("/var/lib/docker/overlay2/x/merged", "overlay", "overlay", "0:48") << none;
     QTest::newRow("snap image") << mount("/snap/core/1", "squashfs", "/dev/loop3", "7:3") << none;
-    QTest::newRow("desktop fuse") << mount("/run/user/1000/gvfs", "fuse.gvfsd-fuse",
-                                           "gvfsd-fuse", "0:49")
+    QTest::newRow("desktop fuse") << mount("/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse",
+                                           "0:49")
                                   << none;
     QTest::newRow("file mounted over a file")
         << mount("/etc/hosts", "ext4", "/dev/sdb1", "8:17", false) << none;
-    QTest::newRow("bind mount of the root's disk") << mount("/home", "ext4", "/dev/vda", "254:0")
-                                                   << none;
-    QTest::newRow("unknown fuse file system") << mount("/mnt/app", "fuse.someapp", "someapp", "0:72")
-                                              << none;
+    QTest::newRow("bind mount of the root's disk")
+        << mount("/home", "ext4", "/dev/vda", "254:0") << none;
+    QTest::newRow("unknown fuse file system")
+        << mount("/mnt/app", "fuse.someapp", "someapp", "0:72") << none;
 }
 
 void DriveTableTest::whichMountsGetALetter() {
@@ -157,7 +158,8 @@ void DriveTableTest::lettersFollowMountPointOrder() {
 void DriveTableTest::lettersStopAtZ() {
     QVector<Mount> mounts = {rootMount};
     QByteArrayList points;
-    for (int i = 0; i < 30; ++i) points << "/mnt/disk" + QByteArray::number(100 + i);
+    for (int i = 0; i < 30; ++i)
+        points << "/mnt/disk" + QByteArray::number(100 + i);
     for (int i = 0; i < 30; ++i) {
         Mount m = mount("", "ext4", "", "");
         m.mountPoint = points.at(i);
@@ -176,28 +178,29 @@ void DriveTableTest::overrides_data() {
     QTest::addColumn<QString>("table");
 
     // Without overrides: C=/;D=/data;E=/media/usb;F=/mnt/nfs
-    QTest::newRow("replace a letter") << Overrides{{u'D', u"/srv/other"_qs}}
-                                      << u"C=/;D=/srv/other;E=/media/usb;F=/mnt/nfs"_qs;
+    QTest::newRow("replace a letter")
+        << Overrides{{u'D', u"/srv/other"_qs}} << u"C=/;D=/srv/other;E=/media/usb;F=/mnt/nfs"_qs;
     QTest::newRow("add a letter, trailing slash dropped")
         << Overrides{{u'K', u"/srv/k/"_qs}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;K=/srv/k"_qs;
-    QTest::newRow("add a letter below D") << Overrides{{u'A', u"/srv/a"_qs}}
-                                          << u"A=/srv/a;C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
+    QTest::newRow("add a letter below D")
+        << Overrides{{u'A', u"/srv/a"_qs}} << u"A=/srv/a;C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
     QTest::newRow("remove a letter, others keep theirs")
         << Overrides{{u'D', QString()}} << u"C=/;E=/media/usb;F=/mnt/nfs"_qs;
     QTest::newRow("remove a letter nobody has")
         << Overrides{{u'Q', QString()}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
-    QTest::newRow("C cannot be removed") << Overrides{{u'C', QString()}}
-                                         << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
-    QTest::newRow("C can be moved") << Overrides{{u'C', u"/srv/c"_qs}}
-                                    << u"C=/srv/c;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
-    QTest::newRow("lower-case key") << Overrides{{u'm', u"/srv/m"_qs}}
-                                    << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;M=/srv/m"_qs;
-    QTest::newRow("dots and doubled slashes cleaned") << Overrides{{u'N', u"//srv/a/../n/./"_qs}}
-                                                      << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;N=/srv/n"_qs;
+    QTest::newRow("C cannot be removed")
+        << Overrides{{u'C', QString()}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
+    QTest::newRow("C can be moved")
+        << Overrides{{u'C', u"/srv/c"_qs}} << u"C=/srv/c;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
+    QTest::newRow("lower-case key")
+        << Overrides{{u'm', u"/srv/m"_qs}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;M=/srv/m"_qs;
+    QTest::newRow("dots and doubled slashes cleaned")
+        << Overrides{{u'N', u"//srv/a/../n/./"_qs}}
+        << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;N=/srv/n"_qs;
     QTest::newRow("second letter for the host root")
         << Overrides{{u'H', u"/"_qs}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs;H=/"_qs;
-    QTest::newRow("relative folder ignored") << Overrides{{u'G', u"relative/x"_qs}}
-                                             << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
+    QTest::newRow("relative folder ignored")
+        << Overrides{{u'G', u"relative/x"_qs}} << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;
     QTest::newRow("key that is no letter ignored")
         << Overrides{{u'1', u"/srv/one"_qs}, {u'\u00c4', u"/srv/umlaut"_qs}}
         << u"C=/;D=/data;E=/media/usb;F=/mnt/nfs"_qs;

@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("75") << 75 << u"Path/File access error"_qs;
         QTest::newRow("76") << 76 << u"Path not found"_qs;
         QTest::newRow("35601") << 35601 << u"Element not found"_qs;
-        QTest::newRow("unknown number") << 31999 << u"Application-defined or object-defined error"_qs;
+        QTest::newRow("unknown number")
+            << 31999 << u"Application-defined or object-defined error"_qs;
     }
     void standardDescriptions() {
         QFETCH(int, number);

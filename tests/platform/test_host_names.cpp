@@ -18,7 +18,8 @@ private slots:
 namespace {
 QString units(std::initializer_list<char16_t> list) {
     QString out;
-    for (char16_t u : list) out.append(QChar(u));
+    for (char16_t u : list)
+        out.append(QChar(u));
     return out;
 }
 }  // namespace
@@ -33,10 +34,12 @@ void HostNamesTest::mapping_data() {
     QTest::newRow("two-byte utf-8") << QByteArray("caf\xc3\xa9") << u"caf\u00e9"_qs << true;
     QTest::newRow("four-byte utf-8") << QByteArray("\xf0\x9f\x98\x80") << u"\U0001F600"_qs << true;
     QTest::newRow("backslash") << QByteArray("a\\b") << units({'a', 0xF75C, 'b'}) << false;
+    QTest::newRow("backslash among the first eight bytes")
+        << QByteArray("abcdefg\\hij")
+        << units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xF75C, 'h', 'i', 'j'}) << false;
     QTest::newRow("backslash after eight ascii bytes")
-        << QByteArray("abcdefghij\\k") << units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j',
-                                                 0xF75C, 'k'})
-        << false;
+        << QByteArray("abcdefghij\\k")
+        << units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0xF75C, 'k'}) << false;
     QTest::newRow("long ascii") << QByteArray("0123456789abcdefghijKLMNOP.log")
                                 << u"0123456789abcdefghijKLMNOP.log"_qs << true;
     QTest::newRow("latin-1 byte") << QByteArray("caf\xe9") << units({'c', 'a', 'f', 0xF7E9})
@@ -46,10 +49,9 @@ void HostNamesTest::mapping_data() {
         << false;
     QTest::newRow("0xff between valid text")
         << QByteArray("ok-\xff-\xc3\xa9") << units({'o', 'k', '-', 0xF7FF, '-', 0xE9}) << false;
-    QTest::newRow("truncated sequence") << QByteArray("\xe2\x82") << units({0xF7E2, 0xF782})
-                                        << false;
-    QTest::newRow("lone continuation byte") << QByteArray("\x80x") << units({0xF780, 'x'})
-                                            << false;
+    QTest::newRow("truncated sequence")
+        << QByteArray("\xe2\x82") << units({0xF7E2, 0xF782}) << false;
+    QTest::newRow("lone continuation byte") << QByteArray("\x80x") << units({0xF780, 'x'}) << false;
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << units({0xF7C0, 0xF7AF}) << false;
     QTest::newRow("overlong three bytes")
         << QByteArray("\xe0\x80\xaf") << units({0xF7E0, 0xF780, 0xF7AF}) << false;
@@ -59,16 +61,16 @@ void HostNamesTest::mapping_data() {
         << QByteArray("\xed\xa0\x80") << units({0xF7ED, 0xF7A0, 0xF780}) << false;
     QTest::newRow("above U+10FFFF")
         << QByteArray("\xf4\x90\x80\x80") << units({0xF7F4, 0xF790, 0xF780, 0xF780}) << false;
-    QTest::newRow("highest code point") << QByteArray("\xf4\x8f\xbf\xbf") << u"\U0010FFFF"_qs
-                                        << true;
+    QTest::newRow("highest code point")
+        << QByteArray("\xf4\x8f\xbf\xbf") << u"\U0010FFFF"_qs << true;
     QTest::newRow("reserved byte stand-in spelled in utf-8")
         << QByteArray("\xef\x9f\xa9") << units({0xF7EF, 0xF79F, 0xF7A9}) << false;
     QTest::newRow("reserved backslash stand-in spelled in utf-8")
         << QByteArray("\xef\x9d\x9c") << units({0xF7EF, 0xF79D, 0xF79C}) << false;
     QTest::newRow("lowest reserved byte stand-in spelled in utf-8")
         << QByteArray("\xef\x9e\x80") << units({0xF7EF, 0xF79E, 0xF780}) << false;
-    QTest::newRow("private use next to the stand-ins") << QByteArray("\xef\x9d\x9b\xef\x9d\xbf")
-                                                       << units({0xF75B, 0xF77F}) << true;
+    QTest::newRow("private use next to the stand-ins")
+        << QByteArray("\xef\x9d\x9b\xef\x9d\xbf") << units({0xF75B, 0xF77F}) << true;
 }
 
 void HostNamesTest::mapping() {
@@ -117,10 +119,11 @@ void HostNamesTest::everyShortNameRoundTrips() {
 void HostNamesTest::namesThatLookAlikeStayDistinct() {
     // A raw 0xE9, the stand-in for it spelled in UTF-8, the real e-acute, a backslash and the
     // backslash stand-in spelled in UTF-8: five host names, five displayed names.
-    const QVector<QByteArray> names = {"\xe9", "\xef\x9f\xa9", "\xc3\xa9", "\\", "\xef\x9d\x9c",
-                                       "\xc3", "\xef\x9f\x83"};
+    const QVector<QByteArray> names = {"\xe9",         "\xef\x9f\xa9", "\xc3\xa9",    "\\",
+                                       "\xef\x9d\x9c", "\xc3",         "\xef\x9f\x83"};
     QSet<QString> shown;
-    for (const QByteArray& name : names) shown.insert(HostNames::toDisplay(name));
+    for (const QByteArray& name : names)
+        shown.insert(HostNames::toDisplay(name));
     QCOMPARE(shown.size(), names.size());
 }
 

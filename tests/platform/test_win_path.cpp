@@ -5,8 +5,8 @@
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 
-#include <QtTest>
 #include <unistd.h>
+#include <QtTest>
 
 // Windows path texts resolved against a known state:
 //   C: = /                     at its root
@@ -43,7 +43,8 @@ void WinPathTest::initTestCase() {
     m_tree.folder(u"d/a/b"_qs).folder(u"e/x"_qs);
     QVERIFY(::chdir("/") == 0);
     for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
-        if (letter != u'C') m_sandbox.setRaw(u"Drives/"_qs + QChar(letter), QString());
+        if (letter != u'C')
+            m_sandbox.setRaw(u"Drives/"_qs + QChar(letter), QString());
     }
     m_sandbox.setRaw(u"Drives/D"_qs, m_tree.hostPath(u"d"_qs));
     m_sandbox.setRaw(u"Drives/E"_qs, m_tree.hostPath(u"e"_qs));
@@ -75,55 +76,56 @@ void WinPathTest::resolves_data() {
     QTest::addColumn<QString>("hostPath");
 
     const QString f = u"/srv/foldertrek-f"_qs;
-    QTest::newRow("absolute") << u"F:\\one\\two"_qs << u"F:\\one\\two"_qs << f + u"/one/two";
+    QTest::newRow("absolute") << u"F:\\one\\two"_qs << u"F:\\one\\two"_qs << f + u"/one/two"_qs;
     QTest::newRow("absolute on C") << u"C:\\usr\\lib"_qs << u"C:\\usr\\lib"_qs << u"/usr/lib"_qs;
-    QTest::newRow("lower-case drive letter") << u"f:\\One"_qs << u"F:\\One"_qs << f + u"/One";
-    QTest::newRow("names keep their case") << u"F:\\MiXeD\\case"_qs << u"F:\\MiXeD\\case"_qs
-                                           << f + u"/MiXeD/case";
+    QTest::newRow("lower-case drive letter") << u"f:\\One"_qs << u"F:\\One"_qs << f + u"/One"_qs;
+    QTest::newRow("names keep their case")
+        << u"F:\\MiXeD\\case"_qs << u"F:\\MiXeD\\case"_qs << f + u"/MiXeD/case"_qs;
     QTest::newRow("drive root") << u"F:\\"_qs << u"F:\\"_qs << f;
     QTest::newRow("host root") << u"c:\\"_qs << u"C:\\"_qs << u"/"_qs;
     QTest::newRow("drive alone at its root") << u"F:"_qs << u"F:\\"_qs << f;
     QTest::newRow("drive alone with a current folder") << u"E:"_qs << u"E:\\x"_qs << u"<e>/x"_qs;
     QTest::newRow("drive-relative") << u"E:y"_qs << u"E:\\x\\y"_qs << u"<e>/x/y"_qs;
-    QTest::newRow("drive-relative, lower case") << u"e:y\\z"_qs << u"E:\\x\\y\\z"_qs
-                                                << u"<e>/x/y/z"_qs;
-    QTest::newRow("drive-relative at root") << u"F:one"_qs << u"F:\\one"_qs << f + u"/one";
-    QTest::newRow("drive-relative of the current drive") << u"D:c"_qs << u"D:\\a\\b\\c"_qs
-                                                         << u"<d>/a/b/c"_qs;
+    QTest::newRow("drive-relative, lower case")
+        << u"e:y\\z"_qs << u"E:\\x\\y\\z"_qs << u"<e>/x/y/z"_qs;
+    QTest::newRow("drive-relative at root") << u"F:one"_qs << u"F:\\one"_qs << f + u"/one"_qs;
+    QTest::newRow("drive-relative of the current drive")
+        << u"D:c"_qs << u"D:\\a\\b\\c"_qs << u"<d>/a/b/c"_qs;
     QTest::newRow("drive-relative up") << u"E:.."_qs << u"E:\\"_qs << u"<e>"_qs;
     QTest::newRow("root-relative") << u"\\top"_qs << u"D:\\top"_qs << u"<d>/top"_qs;
     QTest::newRow("root alone") << u"\\"_qs << u"D:\\"_qs << u"<d>"_qs;
     QTest::newRow("forward slash root") << u"/"_qs << u"D:\\"_qs << u"<d>"_qs;
     QTest::newRow("relative") << u"c1"_qs << u"D:\\a\\b\\c1"_qs << u"<d>/a/b/c1"_qs;
-    QTest::newRow("relative, two names") << u"c1\\c2"_qs << u"D:\\a\\b\\c1\\c2"_qs
-                                         << u"<d>/a/b/c1/c2"_qs;
+    QTest::newRow("relative, two names")
+        << u"c1\\c2"_qs << u"D:\\a\\b\\c1\\c2"_qs << u"<d>/a/b/c1/c2"_qs;
     QTest::newRow("dot") << u"."_qs << u"D:\\a\\b"_qs << u"<d>/a/b"_qs;
     QTest::newRow("dot-dot") << u".."_qs << u"D:\\a"_qs << u"<d>/a"_qs;
     QTest::newRow("dot-dot above the root") << u"..\\..\\..\\.."_qs << u"D:\\"_qs << u"<d>"_qs;
-    QTest::newRow("dot-dot above C's root") << u"C:\\..\\..\\etc"_qs << u"C:\\etc"_qs
-                                            << u"/etc"_qs;
+    QTest::newRow("dot-dot above C's root") << u"C:\\..\\..\\etc"_qs << u"C:\\etc"_qs << u"/etc"_qs;
     QTest::newRow("dot-dot inside") << u"C:\\a\\..\\b"_qs << u"C:\\b"_qs << u"/b"_qs;
-    QTest::newRow("doubled backslashes") << u"F:\\\\one\\\\\\two"_qs << u"F:\\one\\two"_qs
-                                         << f + u"/one/two";
-    QTest::newRow("forward slashes") << u"F:/one/two"_qs << u"F:\\one\\two"_qs << f + u"/one/two";
-    QTest::newRow("mixed separators and dots") << u"F:\\one/./two\\..\\three"_qs
-                                               << u"F:\\one\\three"_qs << f + u"/one/three";
-    QTest::newRow("trailing separators") << u"F:\\one\\two\\\\"_qs << u"F:\\one\\two"_qs
-                                         << f + u"/one/two";
-    QTest::newRow("relative with doubled separator") << u"x//y"_qs << u"D:\\a\\b\\x\\y"_qs
-                                                     << u"<d>/a/b/x/y"_qs;
-    QTest::newRow("three dots and blanks are names") << u"F:\\a b\\...\\c."_qs
-                                                     << u"F:\\a b\\...\\c."_qs << f + u"/a b/.../c.";
+    QTest::newRow("doubled backslashes")
+        << u"F:\\\\one\\\\\\two"_qs << u"F:\\one\\two"_qs << f + u"/one/two"_qs;
+    QTest::newRow("forward slashes")
+        << u"F:/one/two"_qs << u"F:\\one\\two"_qs << f + u"/one/two"_qs;
+    QTest::newRow("mixed separators and dots")
+        << u"F:\\one/./two\\..\\three"_qs << u"F:\\one\\three"_qs << f + u"/one/three"_qs;
+    QTest::newRow("trailing separators")
+        << u"F:\\one\\two\\\\"_qs << u"F:\\one\\two"_qs << f + u"/one/two"_qs;
+    QTest::newRow("relative with doubled separator")
+        << u"x//y"_qs << u"D:\\a\\b\\x\\y"_qs << u"<d>/a/b/x/y"_qs;
+    QTest::newRow("three dots and blanks are names")
+        << u"F:\\a b\\...\\c."_qs << u"F:\\a b\\...\\c."_qs << f + u"/a b/.../c."_qs;
     QTest::newRow("byte stand-in") << u"F:\\caf\uF7E9"_qs << u"F:\\caf\uF7E9"_qs
-                                   << f + u"/caf\uF7E9";  // bytes checked in resolves()
-    QTest::newRow("backslash stand-in") << u"F:\\a\uF75Cb"_qs << u"F:\\a\uF75Cb"_qs
-                                        << f + u"/a\\b";
+                                   << f + u"/caf\uF7E9"_qs;  // bytes checked in resolves()
+    QTest::newRow("backslash stand-in")
+        << u"F:\\a\uF75Cb"_qs << u"F:\\a\uF75Cb"_qs << f + u"/a\\b"_qs;
     QTest::newRow("unicode name") << u"F:\\\u00e9t\u00e9"_qs << u"F:\\\u00e9t\u00e9"_qs
-                                  << f + u"/\u00e9t\u00e9";
-    QTest::newRow("longest name") << u"F:\\"_qs + QString(255, u'n') << u"F:\\"_qs + QString(255, u'n')
+                                  << f + u"/\u00e9t\u00e9"_qs;
+    QTest::newRow("longest name") << u"F:\\"_qs + QString(255, u'n')
+                                  << u"F:\\"_qs + QString(255, u'n')
                                   << f + u'/' + QString(255, u'n');
-    QTest::newRow("nested drive is its own drive") << u"G:\\z"_qs << u"G:\\z"_qs
-                                                   << f + u"/inner/z";
+    QTest::newRow("nested drive is its own drive")
+        << u"G:\\z"_qs << u"G:\\z"_qs << f + u"/inner/z"_qs;
 }
 
 void WinPathTest::resolves() {
@@ -134,7 +136,8 @@ void WinPathTest::resolves() {
     const ResolvedPath path = WinPath::resolve(text);
     QCOMPARE(path.windowsPath(), windowsPath);
     QByteArray expectedHost = host(hostPath);
-    if (hostPath.contains(QChar(0xF7E9))) expectedHost.replace("\xef\x9f\xa9", "\xe9");
+    if (hostPath.contains(QChar(0xF7E9)))
+        expectedHost.replace("\xef\x9f\xa9", "\xe9");
     QCOMPARE(path.hostPath(), expectedHost);
     QCOMPARE(path.drive, windowsPath.at(0));
     // The canonical spelling resolves to itself.
@@ -155,7 +158,7 @@ void WinPathTest::rejects_data() {
     QTest::newRow("colon in a relative name") << u"ab:c"_qs << 76;
     QTest::newRow("digit before colon") << u"1:\\x"_qs << 76;
     QTest::newRow("non-ascii letter before colon") << u"\u00c4:\\x"_qs << 76;
-    QTest::newRow("NUL character") << u"D:\\a"_qs + QChar(u'\0') + u"b" << 76;
+    QTest::newRow("NUL character") << u"D:\\a"_qs + QChar(u'\0') + u"b"_qs << 76;
     QTest::newRow("name too long") << u"F:\\"_qs + QString(256, u'n') << 76;
     // 128 characters, but 256 bytes on the host.
     QTest::newRow("name too long in bytes") << u"F:\\"_qs + QString(128, QChar(0xE9)) << 76;
@@ -197,13 +200,14 @@ void WinPathTest::fromHost_data() {
     QTest::newRow("a drive's root") << QByteArray("/srv/foldertrek-f") << u"F:\\"_qs;
     QTest::newRow("below a drive's root") << QByteArray("/srv/foldertrek-f/one") << u"F:\\one"_qs;
     QTest::newRow("longest root wins") << QByteArray("/srv/foldertrek-f/inner/z") << u"G:\\z"_qs;
-    QTest::newRow("neighbour of a root") << QByteArray("/srv/foldertrek-fx/y")
-                                         << u"C:\\srv\\foldertrek-fx\\y"_qs;
+    QTest::newRow("neighbour of a root")
+        << QByteArray("/srv/foldertrek-fx/y") << u"C:\\srv\\foldertrek-fx\\y"_qs;
     QTest::newRow("doubled slashes, dots, trailing slash")
         << QByteArray("/srv//foldertrek-f/./one/../two/") << u"F:\\two"_qs;
-    QTest::newRow("invalid utf-8") << QByteArray("/srv/foldertrek-f/caf\xe9") << u"F:\\caf\uF7E9"_qs;
-    QTest::newRow("backslash in a name") << QByteArray("/srv/foldertrek-f/a\\b")
-                                         << u"F:\\a\uF75Cb"_qs;
+    QTest::newRow("invalid utf-8")
+        << QByteArray("/srv/foldertrek-f/caf\xe9") << u"F:\\caf\uF7E9"_qs;
+    QTest::newRow("backslash in a name")
+        << QByteArray("/srv/foldertrek-f/a\\b") << u"F:\\a\uF75Cb"_qs;
     QTest::newRow("relative host path") << QByteArray("srv/x") << QString();
     QTest::newRow("empty host path") << QByteArray() << QString();
 }

@@ -1,0 +1,177 @@
+#include "frmDrive.h"
+
+#include "app/frmMDI.h"
+#include "common/Twips.h"
+#include "info/IconExtracter.h"
+#include "info/frmFile.h"
+#include "info/modDriveType.h"
+#include "info/modInfo.h"
+#include "platform/CurrentFolder.h"
+#include "platform/Failure.h"
+#include "scan/DriveListBox.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTabBar>
+
+namespace {
+
+QPointer<frmDrive>& shownDialog() {
+    static QPointer<frmDrive> dialog;
+    return dialog;
+}
+
+QLabel* rightLabel(const QString& caption, QWidget* parent, const QRect& place) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* lockedBox(QWidget* parent, const QRect& place) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(place);
+    box->setReadOnly(true);
+    return box;
+}
+
+}  // namespace
+
+frmDrive::frmDrive() : QDialog(frmMDI::instance()) {
+    setWindowTitle(QStringLiteral("Drive Information"));
+    // A fixed dialog border with a close button only; the close button is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setFixedSize(Twips::size(5550, 4305));
+    buildNames();
+    buildDriveFrame();
+}
+
+frmDrive::~frmDrive() = default;
+
+void frmDrive::buildNames() {
+    Label1 = rightLabel(QStringLiteral("Computer Name:"), this, Twips::rect(0, 0, 1215, 255));
+    txtComputerName = lockedBox(this, Twips::rect(1320, 0, 4215, 285));
+    connect(txtComputerName, &QLineEdit::textChanged, this, &frmDrive::txtComputerName_Change);
+    Label2 = rightLabel(QStringLiteral("User Name:"), this, Twips::rect(0, 360, 1215, 255));
+    txtUserName = lockedBox(this, Twips::rect(1320, 360, 4215, 285));
+    connect(txtUserName, &QLineEdit::textChanged, this, &frmDrive::txtUserName_Change);
+
+    Line1 = new QFrame(this);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setGeometry(0, Twips::toPixels(720) - 1, Twips::toPixels(5520), 2);
+}
+
+void frmDrive::buildDriveFrame() {
+    Frame1 = new QGroupBox(QStringLiteral("Drive"), this);
+    Frame1->setGeometry(Twips::rect(0, 840, 5535, 3375));
+
+    Drive1 = new DriveListBox(Frame1);
+    Drive1->setGeometry(Twips::rect(120, 240, 4575, 315));
+    IconExtracter1 = new IconExtracter(Frame1);
+    IconExtracter1->setGeometry(Twips::rect(4800, 240, 495, 495));
+
+    Label6 = rightLabel(QStringLiteral("Drive Type:"), Frame1, Twips::rect(0, 840, 975, 255));
+    txtDriveType = lockedBox(Frame1, Twips::rect(1080, 840, 4215, 285));
+    lblFreeSpace = rightLabel(QStringLiteral("Free Space:"), Frame1, Twips::rect(0, 1200, 975, 255));
+    txtFreeSpace = lockedBox(Frame1, Twips::rect(1080, 1200, 4215, 285));
+    Label4 = rightLabel(QStringLiteral("Used Space:"), Frame1, Twips::rect(0, 1560, 975, 255));
+    txtUsedSpace = lockedBox(Frame1, Twips::rect(1080, 1560, 4215, 285));
+    Label3 = rightLabel(QStringLiteral("Total Size:"), Frame1, Twips::rect(0, 1920, 975, 255));
+    txtTotalSize = lockedBox(Frame1, Twips::rect(1080, 1920, 4215, 285));
+
+    // The tab strip: its tabs on top, its page area below them down to the strip's bottom.
+    const QRect strip = Twips::rect(120, 2280, 5295, 975);
+    TabStrip1 = new QTabBar(Frame1);
+    TabStrip1->setDrawBase(false);
+    TabStrip1->setExpanding(false);
+    TabStrip1->addTab(QStringLiteral("Space &Avaliable"));
+    TabStrip1->setTabToolTip(0, QStringLiteral("Free disk storage space left"));
+    TabStrip1->addTab(QStringLiteral("Space &Used"));
+    TabStrip1->setTabToolTip(1, QStringLiteral("The percentage of space used on the disk"));
+    const int tabHeight = TabStrip1->sizeHint().height();
+    TabStrip1->setGeometry(strip.x(), strip.y(), strip.width(), tabHeight);
+    m_tabPage = new QFrame(Frame1);
+    m_tabPage->setFrameShape(QFrame::StyledPanel);
+    m_tabPage->setGeometry(strip.x(), strip.y() + tabHeight - 1, strip.width(),
+                           strip.height() - tabHeight + 1);
+    TabStrip1->raise();
+    TabStrip1->setCurrentIndex(0);
+    connect(TabStrip1, &QTabBar::currentChanged, this, &frmDrive::TabStrip1_Click);
+
+    for (int index = 0; index < 2; ++index) {
+        auto* bar = new QProgressBar(Frame1);
+        bar->setGeometry(Twips::rect(240, 2760, 5055, 375));
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->raise();
+        ProgressBar1[index] = bar;
+    }
+    ProgressBar1[1]->hide();
+
+    // The list starts on the program's current drive; its changes are handled from then on.
+    try {
+        Drive1->setDrive(QString(CurrentFolder::drive()));
+    } catch (const Failure&) {
+        // The current drive left the table: the list keeps its first drive.
+    }
+    connect(Drive1, &DriveListBox::Change, this, &frmDrive::Drive1_Change);
+}
+
+void frmDrive::openModal() {
+    auto* dialog = new frmDrive;
+    shownDialog() = dialog;
+    dialog->Form_Load();
+    dialog->exec();  // closing it deletes it
+}
+
+frmDrive* frmDrive::openDialog() { return shownDialog(); }
+
+void frmDrive::Form_Load() {
+    txtComputerName->setText(modInfo::LocalComputerName());
+    txtUserName->setText(modInfo::CurrentUserName());
+    txtDriveType->setText(modDriveType::DriveTypeText(Drive1->drive()));
+    if (txtDriveType->text() == QStringLiteral("Removable Drive")) {
+        IconExtracter1->ShowDriveIcon(Drive1->drive());
+    } else {
+        // Loads the file info box hidden when needed; it is never shown from here.
+        frmFile::box()->doFile(Drive1->drive(), Drive1->drive());
+    }
+    const QString drive = Drive1->drive();
+    modInfo::ShowDriveSpace(*this, drive.isEmpty() ? QChar() : drive.at(0));
+}
+
+void frmDrive::Drive1_Change() { Form_Load(); }
+
+void frmDrive::TabStrip1_Click() {
+    switch (TabStrip1->currentIndex() + 1) {
+        case 1:
+            ProgressBar1[0]->setVisible(true);
+            ProgressBar1[1]->setVisible(false);
+            break;
+        case 2:
+            ProgressBar1[1]->setVisible(true);
+            ProgressBar1[0]->setVisible(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void frmDrive::txtComputerName_Change() {
+    if (txtComputerName->text().size() == modInfo::nameBufferLength)
+        txtComputerName->setText(QStringLiteral("Computer Name not detected"));
+}
+
+void frmDrive::txtUserName_Change() {
+    if (txtUserName->text().size() == modInfo::nameBufferLength)
+        txtUserName->setText(QStringLiteral("Username not detected"));
+}

@@ -1,0 +1,64 @@
+#include "Module1.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+const QString title = QStringLiteral("Helpdoor");
+
+// The failure message is the only window Helpdoor ever shows, so only then does it need the GUI.
+void showMessage(const QString& text, int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationVersion(QStringLiteral(HELPDOOR_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/launcher/webhelp.svg")));
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+namespace Module1 {
+
+QString mainProgramPath(const QString& ownFolder) {
+    return ownFolder + QStringLiteral("/foldertrek");
+}
+
+bool startMainProgram(const QString& program) {
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) return false;
+    // An argument list, never a command line: a folder name with spaces or quotes stays one path.
+    return QProcess::startDetached(program, {QStringLiteral("/h")});
+}
+
+QString notFoundText(const QString& program) {
+    return QStringLiteral("File not found:\n") + program +
+           QStringLiteral("\n\nHelpdoor opens Foldertrek's help and must be kept in the same "
+                          "folder as foldertrek.");
+}
+
+int run(const QString& ownFolder, const std::function<void(const QString& text)>& reportFailure) {
+    const QString program = mainProgramPath(ownFolder);
+    if (startMainProgram(program)) return 0;
+    reportFailure(notFoundText(program));
+    return 1;
+}
+
+int Main(int argc, char** argv) {
+    QString ownFolder;
+    {
+        // Enough of Qt to know our own folder; no display is needed when all goes well.
+        QCoreApplication application(argc, argv);
+        ownFolder = QCoreApplication::applicationDirPath();
+    }
+    return run(ownFolder, [argc, argv](const QString& text) { showMessage(text, argc, argv); });
+}
+
+}  // namespace Module1

@@ -1,0 +1,5 @@
+#include "FileSystemFile.h"
+
+#include "platform/FileSystemFolder.h"
+
+FileSystemFolder FileSystemFile::ParentFolder() const { return FileSystemFolder(m_path.parent()); }

@@ -1,0 +1,51 @@
+#include "FileSystemFolder.h"
+
+#include "platform/DirectoryListing.h"
+#include "platform/FileSystemObject.h"
+#include "platform/Failure.h"
+#include "platform/HostNames.h"
+#include "platform/NameOrder.h"
+#include "platform/posix_DirectoryReader.h"
+
+QString FileSystemFolder::Name() const {
+    return m_path.names.isEmpty() ? QString() : m_path.names.last();
+}
+
+std::optional<FileSystemFolder> FileSystemFolder::ParentFolder() const {
+    if (m_path.isRoot()) return std::nullopt;
+    return FileSystemFolder(m_path.parent());
+}
+
+void FileSystemFolder::list(DirectoryListing& listing) const {
+    const int fd = DirectoryReader::openFolder(hostPath());
+    if (fd < 0) throw FileSystemObject::failureOfHostError(-fd);
+    DirectoryReader reader;
+    const int error = reader.read(fd, listing, [this] { return Path(); });
+    DirectoryReader::close(fd);
+    if (error != 0) throw FileSystemObject::failureOfHostError(error);
+    NameOrder::sort(listing);
+}
+
+FileSystemItems<FileSystemFolder> FileSystemFolder::SubFolders() const {
+    DirectoryListing listing;
+    list(listing);
+    std::vector<FileSystemFolder> items;
+    items.reserve(listing.folderCount);
+    for (std::uint32_t i = 0; i < listing.folderCount; ++i) {
+        const auto& entry = listing.entries[i];
+        items.emplace_back(m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
+    }
+    return FileSystemItems<FileSystemFolder>(std::move(items));
+}
+
+FileSystemItems<FileSystemFile> FileSystemFolder::Files() const {
+    DirectoryListing listing;
+    list(listing);
+    std::vector<FileSystemFile> items;
+    items.reserve(listing.fileCount());
+    for (std::size_t i = listing.folderCount; i < listing.entries.size(); ++i) {
+        const auto& entry = listing.entries[i];
+        items.emplace_back(m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
+    }
+    return FileSystemItems<FileSystemFile>(std::move(items));
+}

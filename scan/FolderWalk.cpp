@@ -1,0 +1,269 @@
+#include "FolderWalk.h"
+
+#include "platform/Failure.h"
+#include "platform/FaultInjection.h"
+#include "platform/FileSystemObject.h"
+#include "platform/NameOrder.h"
+#include "scan/FolderReadAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <thread>
+
+namespace {
+
+// Folders on the stack that stay open for their next sub-folder; shallower ones are closed and
+// opened again from an ancestor when the walk comes back to them.
+constexpr std::size_t maxOpenHandles = 48;
+// Sub-folders of folders deeper than this are read by the walk itself.
+constexpr std::size_t maxReadAheadDepth = 48;
+constexpr int maxReadAheadThreads = 8;
+
+void increment(qint32& counter) {
+    if (counter == std::numeric_limits<qint32>::max()) {
+        throw Failure::fromNumber(ErrorNumber::Overflow);
+    }
+    ++counter;
+}
+
+// Errors that say nothing about the folder but about the process: they end the walk.
+bool endsTheWalk(int hostError) {
+    return hostError == EMFILE || hostError == ENFILE || hostError == ENOMEM;
+}
+
+}  // namespace
+
+struct FolderWalk::Frame {
+    FolderTree::Node node = 0;  // 0 for the scanned folder: its node is found by key
+    DirectoryListing listing;
+    std::uint32_t next = 0;  // the next sub-folder to enter
+    std::shared_ptr<FolderHandle> handle;
+    std::shared_ptr<FolderReadAhead::Batch> batch;
+};
+
+FolderWalk::FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree,
+                       ScanCounters& counters)
+    : m_fileSystem(fileSystem),
+      m_tree(tree),
+      m_counters(counters),
+      m_readAheadThreads(defaultReadAheadThreads()) {}
+
+FolderWalk::~FolderWalk() = default;
+
+int FolderWalk::defaultReadAheadThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors <= 1) return 0;
+    return std::min(maxReadAheadThreads, int(processors) - 1);
+}
+
+void FolderWalk::scanFolder(const QString& path) {
+    m_unreadableCount = 0;
+    m_unreadablePaths.clear();
+    m_rootNode = 0;
+
+    const FileSystemFolder folder = m_fileSystem.GetFolder(path);
+    m_rootPath = folder.Path();
+    m_rootHost = folder.hostPath();
+    const int fd = DirectoryReader::openFolder(m_rootHost);
+    if (fd < 0) throw FileSystemObject::failureOfHostError(-fd);
+    auto rootHandle = std::make_shared<FolderHandle>(fd);
+
+    if (m_frames.empty()) m_frames.emplace_back();
+    Frame& root = m_frames[0];
+    root.node = 0;
+    root.next = 0;
+    const int error = m_reader.read(fd, root.listing, [this] { return m_rootPath; });
+    if (error != 0) throw FileSystemObject::failureOfHostError(error);
+    NameOrder::sort(root.listing);
+    if (root.listing.folderCount > std::uint32_t(std::numeric_limits<qint32>::max())) {
+        throw Failure::fromNumber(ErrorNumber::Overflow);
+    }
+    m_counters.subFolderTotal = qint32(root.listing.folderCount);
+
+    // Whatever way the walk ends, the folders it holds open and the workers go with it.
+    struct Cleanup {
+        FolderWalk& walk;
+        ~Cleanup() {
+            walk.m_readAhead.reset();
+            while (walk.m_depth > 0) walk.popFrame();
+            walk.m_read.reset();
+        }
+    } cleanup{*this};
+
+    m_depth = 1;
+    m_handlesOpen = 0;
+    m_lowestOpen = 0;
+    if (root.listing.folderCount > 0) {
+        keepHandle(root, rootHandle);
+        if (m_readAheadThreads > 0) {
+            m_readAhead = std::make_unique<FolderReadAhead>(m_readAheadThreads);
+            root.batch = m_readAhead->submit(rootHandle, root.listing,
+                                             FaultInjection::any() ? m_rootPath : QString());
+        }
+    }
+    rootHandle.reset();
+
+    while (m_depth > 0) {
+        const std::size_t top = m_depth - 1;
+        if (m_frames[top].next < m_frames[top].listing.folderCount) {
+            enterNextSubFolder(top);
+        } else {
+            addFiles(top);
+            popFrame();
+        }
+    }
+}
+
+FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
+    if (depth > 0) return m_frames[depth].node;
+    if (m_rootNode == 0) {
+        // The children of the scanned folder go under the node whose key is its Path; when the
+        // scan path was spelled otherwise, there is none.
+        m_rootNode = m_tree.findKey(m_rootPath);
+        if (m_rootNode == 0) throw Failure::fromNumber(ErrorNumber::ElementNotFound);
+    }
+    return m_rootNode;
+}
+
+void FolderWalk::enterNextSubFolder(std::size_t depth) {
+    Frame& frame = m_frames[depth];
+    const std::uint32_t index = frame.next++;
+    const DirectoryListing::Entry entry = frame.listing.entries[index];
+    const char* name = frame.listing.name(entry);
+
+    increment(m_counters.folderCount);
+    if (depth == 0) {
+        increment(m_counters.subFoldersStarted);
+        if (m_progress) m_progress(m_counters.subFoldersStarted, m_counters.subFolderTotal);
+    }
+    const FolderTree::Node node =
+        m_tree.addChild(parentOf(depth), name, entry.nameLength, FolderTree::State::Read);
+
+    SubFolderRead& read = m_read;
+    if (frame.batch) {
+        m_readAhead->take(*frame.batch, index, m_reader, read);
+        if (read.error == 0 && !read.notEntered && read.listing.folderCount > 0 && !read.handle) {
+            const int fd =
+                DirectoryReader::openChild(FolderReadAhead::parentOf(*frame.batch)->fd(), name);
+            if (fd >= 0) read.handle = std::make_shared<FolderHandle>(fd);
+        }
+    } else {
+        const int parentFd = handleOf(depth);
+        if (parentFd < 0) {
+            read.reset();
+            read.error = -parentFd;
+        } else {
+            read.read(m_reader, parentFd, name,
+                      FaultInjection::any() ? m_tree.key(node) : QString(), true);
+        }
+    }
+    if (frame.next == frame.listing.folderCount) {
+        frame.batch.reset();
+        dropHandle(frame);
+    }
+
+    if (read.error != 0) {
+        if (endsTheWalk(read.error)) throw FileSystemObject::failureOfHostError(read.error);
+        m_tree.setState(node, FolderTree::State::Unreadable);
+        noteUnreadable(node, read.error);
+        return;
+    }
+    if (read.notEntered) {
+        m_tree.setState(node, FolderTree::State::NotEntered);
+        return;
+    }
+
+    if (m_frames.size() <= m_depth) m_frames.emplace_back();
+    Frame& child = m_frames[m_depth];
+    child.node = node;
+    child.next = 0;
+    std::swap(child.listing, read.listing);
+    child.batch.reset();
+    dropHandle(child);
+    ++m_depth;
+    if (child.listing.folderCount > 0) {
+        keepHandle(child, std::move(read.handle));
+        if (m_readAhead && m_depth <= maxReadAheadDepth && child.handle) {
+            child.batch = m_readAhead->submit(child.handle, child.listing,
+                                              FaultInjection::any() ? m_tree.key(node) : QString());
+        }
+        closeHandlesBeyondLimit();
+    }
+    read.handle.reset();
+}
+
+void FolderWalk::addFiles(std::size_t depth) {
+    const Frame& frame = m_frames[depth];
+    const std::size_t count = frame.listing.entries.size();
+    for (std::size_t i = frame.listing.folderCount; i < count; ++i) {
+        const DirectoryListing::Entry& entry = frame.listing.entries[i];
+        increment(m_counters.fileCount);
+        m_tree.addChild(parentOf(depth), frame.listing.name(entry), entry.nameLength,
+                        FolderTree::State::File);
+    }
+}
+
+void FolderWalk::popFrame() {
+    Frame& frame = m_frames[m_depth - 1];
+    frame.batch.reset();
+    dropHandle(frame);
+    --m_depth;
+    m_lowestOpen = std::min(m_lowestOpen, m_depth);
+}
+
+void FolderWalk::noteUnreadable(FolderTree::Node node, int hostError) {
+    Q_UNUSED(hostError);
+    if (m_unreadableCount < std::numeric_limits<int>::max()) ++m_unreadableCount;
+    if (m_unreadablePaths.size() < UnreadableListed) m_unreadablePaths << m_tree.key(node);
+}
+
+int FolderWalk::handleOf(std::size_t depth) {
+    if (m_frames[depth].handle) return m_frames[depth].handle->fd();
+    // Open it again, one name at a time from the nearest ancestor still open (never through a
+    // link), keeping on the way the folders that still have sub-folders to enter.
+    std::size_t start = depth;
+    while (start > 0 && !m_frames[start - 1].handle) --start;
+    std::shared_ptr<FolderHandle> current;
+    if (start == 0) {
+        const int fd = DirectoryReader::openFolder(m_rootHost);
+        if (fd < 0) return fd;
+        current = std::make_shared<FolderHandle>(fd);
+        keepHandle(m_frames[0], current);
+        start = 1;
+    } else {
+        current = m_frames[start - 1].handle;
+    }
+    for (std::size_t k = start; k <= depth; ++k) {
+        const QByteArray name = m_tree.hostName(m_frames[k].node).toByteArray();
+        const int fd = DirectoryReader::openChild(current->fd(), name.constData());
+        if (fd < 0) return fd;
+        current = std::make_shared<FolderHandle>(fd);
+        if (k == depth || m_frames[k].next < m_frames[k].listing.folderCount) {
+            keepHandle(m_frames[k], current);
+        }
+    }
+    m_lowestOpen = std::min(m_lowestOpen, start - 1);
+    closeHandlesBeyondLimit();
+    return m_frames[depth].handle->fd();
+}
+
+void FolderWalk::keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle) {
+    if (!handle) return;
+    if (!frame.handle) ++m_handlesOpen;
+    frame.handle = std::move(handle);
+}
+
+void FolderWalk::dropHandle(Frame& frame) {
+    if (!frame.handle) return;
+    frame.handle.reset();
+    --m_handlesOpen;
+}
+
+void FolderWalk::closeHandlesBeyondLimit() {
+    // The shallowest go first: the walk needs them again only after everything below is done.
+    while (m_handlesOpen > maxOpenHandles && m_lowestOpen + 1 < m_depth) {
+        dropHandle(m_frames[m_lowestOpen]);
+        ++m_lowestOpen;
+    }
+}

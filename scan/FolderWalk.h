@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/DirectoryListing.h"
+#include "platform/posix_DirectoryReader.h"
+#include "scan/FolderHandle.h"
+#include "scan/FolderTree.h"
+#include "scan/ScanCounters.h"
+#include "scan/SubFolderRead.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FileSystemObject;
+class FolderReadAhead;
+
+// The walk of a folder-scan window's ScanFolder and ScanFolder2: adds a node for every folder and
+// file below the scanned folder to the tree and counts them, depth first in pre-order: inside each
+// folder its sub-folders come first, each followed at once by everything below it, then the
+// folder's files, each group in the file-system object's order (NameOrder). The recursion of the
+// old procedures runs on an explicit stack, so depth cannot exhaust the call stack, and a folder's
+// entries are read and the folder closed before the walk goes deeper (at most a few dozen folders
+// stay open, however deep the tree).
+//
+// Folders may be read ahead on worker threads; the walk itself still adds every node in the same
+// order, so the tree is the same as with no worker at all.
+class FolderWalk {
+public:
+    // Called when the walk of each immediate sub-folder of the scanned folder begins, after the
+    // counters moved and before its node is added: (subFoldersStarted, subFolderTotal).
+    using Progress = std::function<void(qint32 started, qint32 total)>;
+
+    static constexpr int UnreadableListed = 5;  // unreadable folders whose paths are kept
+
+    FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree, ScanCounters& counters);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Worker threads that read folders ahead; 0 reads every folder on the calling thread.
+    void setReadAheadThreads(int threads) { m_readAheadThreads = threads < 0 ? 0 : threads; }
+    [[nodiscard]] int readAheadThreads() const { return m_readAheadThreads; }
+    // What this machine is given by default: one worker per further processor, at most 8.
+    [[nodiscard]] static int defaultReadAheadThreads();
+
+    // ScanFolder(path): walks everything below path. The caller has added the root node (key
+    // and text = path). Children of the scanned folder go under the node whose key is the
+    // folder's canonical Path, so a path spelled otherwise fails with 35601 at the first node.
+    // Throws Failure: 75/76 from GetFolder, 70 (and other numbers) when the scanned folder itself
+    // cannot be read, 6 when a counter overflows, 35601 as said. Nodes and counts added before a
+    // failure stay. A folder below path that cannot be read becomes a node in the state
+    // Unreadable, and the walk goes on.
+    void scanFolder(const QString& path);
+
+    // Folders below the scanned one that could not be read in the last walk, and the canonical
+    // paths of the first UnreadableListed of them, in walk order.
+    [[nodiscard]] int unreadableCount() const { return m_unreadableCount; }
+    [[nodiscard]] const QStringList& unreadablePaths() const { return m_unreadablePaths; }
+
+private:
+    struct Frame;
+
+    void walk(Frame& root);
+    void enterNextSubFolder(std::size_t depth);
+    void addFiles(std::size_t depth);
+    FolderTree::Node parentOf(std::size_t depth);
+    void noteUnreadable(FolderTree::Node node, int hostError);
+    // The open folder of a frame, opened again from its nearest open ancestor if it was closed.
+    int handleOf(std::size_t depth);
+    void keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle);
+    void dropHandle(Frame& frame);
+    void closeHandlesBeyondLimit();
+    void popFrame();
+
+    const FileSystemObject& m_fileSystem;
+    FolderTree& m_tree;
+    ScanCounters& m_counters;
+    Progress m_progress;
+    int m_readAheadThreads;
+
+    DirectoryReader m_reader;
+    std::unique_ptr<FolderReadAhead> m_readAhead;
+    std::vector<Frame> m_frames;  // the stack; reused from walk to walk
+    std::size_t m_depth = 0;      // frames in use
+    std::size_t m_handlesOpen = 0;
+    std::size_t m_lowestOpen = 0;  // frames below this hold no open folder
+    SubFolderRead m_read;
+    QString m_rootPath;
+    QByteArray m_rootHost;
+    FolderTree::Node m_rootNode = 0;
+
+    int m_unreadableCount = 0;
+    QStringList m_unreadablePaths;
+};

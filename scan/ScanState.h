@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/FileSystemObject.h"
+#include "scan/FolderTree.h"
+#include "scan/FolderTreeModel.h"
+#include "scan/ScanCounters.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <memory>
+
+// One folder-scan window's scan state: the file-system object of the current scan, the counters,
+// the folder tree with the model the tree view shows, and what the last walk could not read.
+class ScanState {
+public:
+    ScanState() : model(&tree) {}
+
+    std::unique_ptr<FileSystemObject> fileSystem;
+    ScanCounters counters;
+    FolderTree tree;
+    FolderTreeModel model;
+
+    int unreadableCount = 0;
+    QStringList unreadablePaths;
+
+    // When the window last repainted during the scan.
+    QElapsedTimer sinceRepaint;
+};

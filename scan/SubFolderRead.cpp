@@ -1,0 +1,30 @@
+#include "SubFolderRead.h"
+
+#include "platform/NameOrder.h"
+#include "platform/posix_DirectoryReader.h"
+
+void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name,
+                         const QString& windowsPath, bool keepHandle) {
+    reset();
+    const int fd = DirectoryReader::openChild(parentFd, name);
+    if (fd < 0) {
+        error = -fd;
+        return;
+    }
+    if (DirectoryReader::isPseudoFileSystem(fd)) {
+        DirectoryReader::close(fd);
+        notEntered = true;
+        return;
+    }
+    error = reader.read(fd, listing, [&windowsPath] { return windowsPath; });
+    if (error != 0) {
+        DirectoryReader::close(fd);
+        return;
+    }
+    NameOrder::sort(listing);
+    if (keepHandle && listing.folderCount > 0) {
+        handle = std::make_shared<FolderHandle>(fd);
+    } else {
+        DirectoryReader::close(fd);
+    }
+}

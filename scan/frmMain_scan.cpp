@@ -1,0 +1,148 @@
+// The scan command: the path box's folder walked into the folder tree and summarised in the
+// results report.
+#include "frmMain.h"
+
+#include "app/frmMDI.h"
+#include "common/MessageBoxes.h"
+#include "common/NumberFormat.h"
+#include "platform/Failure.h"
+#include "scan/FolderWalk.h"
+#include "scan/ResultsBox.h"
+#include "scan/ResultsReport.h"
+#include "scan/ScanState.h"
+#include "scan/modMain.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QTreeView>
+#include <new>
+
+namespace {
+
+constexpr int repaintIntervalMs = 40;  // the caption repaints at most 25 times a second
+constexpr int outOfMemory = 7;
+
+void showScanFailure(const Failure& failure) {
+    const auto error = [](const QString& text) {
+        MessageBoxes::show({text, QStringLiteral("Error"), MessageBoxes::Icon::Critical,
+                            MessageBoxes::Buttons::Ok});
+    };
+    switch (failure.number()) {
+        case ErrorNumber::PathNotFound:
+            error(QStringLiteral("The folder / drive entered is not valid or could not be found."));
+            break;
+        case ErrorNumber::ElementNotFound:
+            error(QStringLiteral("Unable to find that directory"));
+            break;
+        default:
+            MessageBoxes::showUnexpectedErrorCritical(failure);
+            break;
+    }
+}
+
+}  // namespace
+
+void frmMain::Command1_Click() {
+    if (m_scanning) return;
+    m_scanning = true;
+    const auto scanEnded = qScopeGuard([this] { m_scanning = false; });
+    ScanState& scan = *m_scan;
+    bool treeShown = true;
+    try {
+        Text1->setText(modMain::NormalizeFolderPath(Text1->text()));
+        RichTextBox1->assign(QByteArray());
+        scan.counters.clear();
+        scan.unreadableCount = 0;
+        scan.unreadablePaths.clear();
+        setWindowTitle(QString());
+        // The view shows nothing from here until the walk has ended, so that a repaint of the
+        // caption meanwhile never reaches a half-built tree.
+        scan.model.beginReset();
+        treeShown = false;
+        scan.tree.clear();
+        if (m_subWindow != nullptr) {
+            m_subWindow->show();
+            if (QMdiArea* area = m_subWindow->mdiArea()) area->setActiveSubWindow(m_subWindow);
+        } else {
+            show();
+            activateWindow();
+        }
+        scan.fileSystem = std::make_unique<FileSystemObject>();
+        QString path = Text1->text();
+        while (path.endsWith('\\') && path.size() > 3) path.chop(1);
+        scan.tree.addRoot(path);
+        scan.sinceRepaint.start();
+        ScanFolder(path);
+        scan.model.endReset();
+        treeShown = true;
+        TreeView1->expand(scan.model.indexOf(1));
+        WriteResults(path, scan.counters.folderCount, scan.counters.fileCount);
+        setWindowTitle(path);
+        Text1->setText(path);
+    } catch (const Failure& failure) {
+        if (!treeShown) scan.model.endReset();  // the nodes added so far stay visible
+        showScanFailure(failure);
+        return;
+    } catch (const std::bad_alloc&) {
+        if (!treeShown) scan.model.endReset();
+        showScanFailure(Failure(outOfMemory, QStringLiteral("Out of memory")));
+        return;
+    }
+    tellUnreadableFolders();
+}
+
+void frmMain::ScanFolder(const QString& path) {
+    ScanState& scan = *m_scan;
+    if (!scan.fileSystem) scan.fileSystem = std::make_unique<FileSystemObject>();
+    FolderWalk walk(*scan.fileSystem, scan.tree, scan.counters);
+    walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
+    // The caption shows only the first level's progress: deeper folders do not move it.
+    walk.setProgress([this](qint32 started, qint32 total) {
+        showScanCaption(NumberFormat::percent(double(started) / double(total)) +
+                        QStringLiteral(" Loaded..."));
+    });
+    walk.scanFolder(path);
+    scan.unreadableCount = walk.unreadableCount();
+    scan.unreadablePaths = walk.unreadablePaths();
+}
+
+void frmMain::WriteResults(const QString& path, int folders, int files) {
+    const QByteArray report = ResultsReport::compose(
+        m_scan->tree, path, folders, files, [this](std::uint64_t done, std::uint64_t count) {
+            showScanCaption(NumberFormat::percent(double(done) / double(count)) +
+                            QStringLiteral("  Loaded Results..."));
+        });
+    RichTextBox1->assign(report);
+}
+
+void frmMain::showScanCaption(const QString& caption) {
+    if (caption == windowTitle()) return;
+    setWindowTitle(caption);
+    ScanState& scan = *m_scan;
+    if (scan.sinceRepaint.elapsed() < repaintIntervalMs) return;
+    // Lets the caption reach the screen; keys and clicks wait until the scan has ended.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    scan.sinceRepaint.restart();
+}
+
+void frmMain::tellUnreadableFolders() {
+    const ScanState& scan = *m_scan;
+    if (scan.unreadableCount == 0) return;
+    QString text = scan.unreadableCount == 1
+                       ? QStringLiteral("1 folder could not be read and was skipped:")
+                       : QStringLiteral("%1 folders could not be read and were skipped:")
+                             .arg(scan.unreadableCount);
+    for (const QString& path : scan.unreadablePaths) text += '\n' + path;
+    const int untold = scan.unreadableCount - int(scan.unreadablePaths.size());
+    if (untold > 0) text += QStringLiteral("\n... and %1 more").arg(untold);
+    MessageBoxes::show({text, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
+}
+
+QString frmMain::makev(const QString& text) { return ResultsReport::makev(text); }
+
+QString frmMain::nodeFullPath(const QModelIndex& node) const {
+    return m_scan->tree.fullPath(m_scan->model.nodeAt(node));
+}

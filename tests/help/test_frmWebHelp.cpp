@@ -1,0 +1,418 @@
+// The web help window against page servers on 127.0.0.1 and against its own offline pages.
+
+#include "PageServer.h"
+#include "help/HelpSchemeHandler.h"
+#include "help/WebEngineSetup.h"
+#include "help/frmWebHelp.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+// One round trip to the page's renderer: anything the last action set going has started by then.
+bool settle(QWebEngineView* view) {
+    bool done = false;
+    view->page()->runJavaScript(QStringLiteral("1"), [&done](const QVariant&) { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 10000);
+}
+
+QVariant evaluate(QWebEngineView* view, const QString& script) {
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    QTest::qWaitFor([&done] { return done; }, 10000);
+    return result;
+}
+
+// A port on 127.0.0.1 that nothing listens on: bound once, then released.
+quint16 closedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace
+
+class tst_frmWebHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensOnTheHelpHome();
+    void layoutStaysWhenResized();
+    void homeButtonsNavigate();
+    void backAndForwardFollowTheHistory();
+    void secondOpeningActivatesWithoutNavigating();
+    void reopeningStartsFresh();
+    void failedPageShowsOneBox_data();
+    void failedPageShowsOneBox();
+    void offlineHelpHomeLoads();
+    void helpAddressesMapToPages_data();
+    void helpAddressesMapToPages();
+    void everyHelpPageIsReachableAndItsLinksResolve();
+
+private:
+    frmWebHelp* openOnStartPage();
+    [[nodiscard]] int startPageRequests() const { return m_help.requests.count(QStringLiteral("/")); }
+
+    SettingsSandbox m_settings;
+    MessageBoxRecorder m_boxes;
+    PageServer m_help;
+    PageServer m_maker;
+};
+
+void tst_frmWebHelp::initTestCase() {
+    m_help.addPage(QStringLiteral("/"), QStringLiteral("Help Start"),
+                   QStringLiteral("<a id='next' href='/second'>next</a>"));
+    m_help.addPage(QStringLiteral("/second"), QStringLiteral("Help Second"),
+                   QStringLiteral("<a id='next' href='/third'>next</a>"));
+    m_help.addPage(QStringLiteral("/third"), QStringLiteral("Help Third"));
+    m_maker.addPage(QStringLiteral("/"), QStringLiteral("Maker Home"));
+    QVERIFY(m_help.start());
+    QVERIFY(m_maker.start());
+}
+
+void tst_frmWebHelp::init() {
+    m_boxes.reset();
+    m_help.requests.clear();
+    m_maker.requests.clear();
+    m_settings.clear();
+    m_settings.setRaw(QStringLiteral("HelpHomeAddress"), m_help.address());
+    m_settings.setRaw(QStringLiteral("MakerHomeAddress"), m_maker.address());
+}
+
+void tst_frmWebHelp::cleanup() {
+    QPointer<frmWebHelp> window = frmWebHelp::instanceIfLoaded();
+    if (window != nullptr) window->close();
+    QTRY_VERIFY(window.isNull());
+}
+
+frmWebHelp* tst_frmWebHelp::openOnStartPage() {
+    frmWebHelp* window = frmWebHelp::showHelp();
+    if (!QTest::qWaitFor([window] { return window->WebBrowser1->title() == "Help Start"; }, 20000))
+        return nullptr;
+    return window;
+}
+
+void tst_frmWebHelp::opensOnTheHelpHome() {
+    QVERIFY(frmWebHelp::instanceIfLoaded() == nullptr);
+    frmWebHelp* window = openOnStartPage();
+    QVERIFY(window != nullptr);
+    QCOMPARE(frmWebHelp::instanceIfLoaded(), window);
+    QCOMPARE(window->WebBrowser1->url(), QUrl(m_help.address() + "/"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("WebHelp v1.0"));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->parentWidget() == nullptr);
+    QVERIFY(!window->isModal());
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!window->windowIcon().isNull());
+    QCOMPARE(window->Command1->text(), QStringLiteral("&Help Home"));
+    QCOMPARE(window->Command2->text(), QStringLiteral("&Varelin Home"));
+    QCOMPARE(window->Command3->text(), QStringLiteral("&<<"));
+    QCOMPARE(window->Command4->text(), QStringLiteral("&>>"));
+    for (QPushButton* button : {window->Command1, window->Command2, window->Command3,
+                                window->Command4}) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QCOMPARE(startPageRequests(), 1);
+    QVERIFY(m_boxes.boxes.isEmpty());
+}
+
+void tst_frmWebHelp::layoutStaysWhenResized() {
+    frmWebHelp* window = openOnStartPage();
+    QVERIFY(window != nullptr);
+    // In pixels at 15 twips each: the client area and every control's place.
+    const QList<QPair<QWidget*, QRect>> places = {
+        {window->WebBrowser1, QRect(0, 40, 449, 353)}, {window->Command1, QRect(0, 0, 81, 33)},
+        {window->Command2, QRect(88, 0, 81, 33)},      {window->Command3, QRect(184, 0, 129, 33)},
+        {window->Command4, QRect(320, 0, 129, 33)},    {window->Line1, QRect(176, 0, 1, 32)},
+    };
+    QCOMPARE(window->size(), QSize(451, 395));
+    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+    QCOMPARE(window->Line1->frameShape(), QFrame::VLine);
+
+    window->resize(800, 700);
+    QTRY_COMPARE(window->size(), QSize(800, 700));
+    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+    window->resize(200, 150);
+    QTRY_COMPARE(window->size(), QSize(200, 150));
+    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+
+    // Tab order: the browser, then the four buttons from left to right.
+    QWidget* order[] = {window->WebBrowser1, window->Command1, window->Command2, window->Command3,
+                        window->Command4};
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    for (int i = 1; i < 5; ++i) {
+        order[i - 1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), order[i]);
+    }
+}
+
+void tst_frmWebHelp::homeButtonsNavigate() {
+    frmWebHelp* window = openOnStartPage();
+    QVERIFY(window != nullptr);
+    window->Command2->click();
+    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Maker Home"));
+    QCOMPARE(window->WebBrowser1->url(), QUrl(m_maker.address() + "/"));
+    window->Command1->click();
+    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QCOMPARE(startPageRequests(), 2);
+    // The access keys reach the same buttons.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Maker Home"));
+    QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QVERIFY(m_boxes.boxes.isEmpty());
+}
+
+void tst_frmWebHelp::backAndForwardFollowTheHistory() {
+    frmWebHelp* window = openOnStartPage();
+    QVERIFY(window != nullptr);
+    QWebEngineView* view = window->WebBrowser1;
+    QSignalSpy starts(view, &QWebEngineView::loadStarted);
+
+    // Nowhere to go yet: both buttons do nothing and say nothing.
+    window->Command3->click();
+    window->Command4->click();
+    QVERIFY(settle(view));
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(view->title(), QStringLiteral("Help Start"));
+
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Third"));
+
+    window->Command3->click();
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    window->Command3->click();
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Start"));
+    starts.clear();
+    window->Command3->click();  // the oldest page
+    QVERIFY(settle(view));
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(view->history()->currentItemIndex(), 0);
+
+    window->Command4->click();
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    window->Command4->click();
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Third"));
+    starts.clear();
+    window->Command4->click();  // the newest page
+    QVERIFY(settle(view));
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(view->title(), QStringLiteral("Help Third"));
+    QVERIFY(m_boxes.boxes.isEmpty());
+}
+
+void tst_frmWebHelp::secondOpeningActivatesWithoutNavigating() {
+    frmWebHelp* window = openOnStartPage();
+    QVERIFY(window != nullptr);
+    QWebEngineView* view = window->WebBrowser1;
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    window->showMinimized();
+
+    QSignalSpy starts(view, &QWebEngineView::loadStarted);
+    QCOMPARE(frmWebHelp::showHelp(), window);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QVERIFY(!window->isMinimized());
+    QVERIFY(settle(view));
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(view->title(), QStringLiteral("Help Second"));
+    QCOMPARE(startPageRequests(), 1);
+    QCOMPARE(view->history()->count(), 2);
+}
+
+void tst_frmWebHelp::reopeningStartsFresh() {
+    QPointer<frmWebHelp> first = openOnStartPage();
+    QVERIFY(first != nullptr);
+    first->WebBrowser1->page()->runJavaScript(
+        QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE(first->WebBrowser1->title(), QStringLiteral("Help Second"));
+
+    first->close();
+    QVERIFY(frmWebHelp::instanceIfLoaded() == nullptr);
+    QTRY_VERIFY(first.isNull());
+
+    frmWebHelp* second = openOnStartPage();
+    QVERIFY(second != nullptr);
+    QWebEngineHistory* history = second->WebBrowser1->history();
+    QCOMPARE(history->count(), 1);
+    QVERIFY(!history->canGoBack());
+    QVERIFY(!history->canGoForward());
+    QCOMPARE(startPageRequests(), 2);
+}
+
+void tst_frmWebHelp::failedPageShowsOneBox_data() {
+    QTest::addColumn<QString>("helpHome");
+    QTest::addColumn<QString>("makerHome");
+    QTest::addColumn<bool>("viaMakerButton");
+    QTest::addColumn<QString>("reported");
+    // <closed> is a local port nothing listens on; <help> the working help server.
+    QTest::newRow("help home at load") << "http://127.0.0.1:<closed>" << "<maker>" << false
+                                       << "http://127.0.0.1:<closed>/";
+    QTest::newRow("Varelin Home") << "<help>" << "http://127.0.0.1:<closed>" << true
+                                  << "http://127.0.0.1:<closed>/";
+    QTest::newRow("missing help page") << "foldertrek-help://home/missing.html" << "<maker>"
+                                       << false << "foldertrek-help://home/missing.html";
+    QTest::newRow("other host of the help scheme") << "foldertrek-help://elsewhere" << "<maker>"
+                                                   << false << "foldertrek-help://elsewhere/";
+}
+
+void tst_frmWebHelp::failedPageShowsOneBox() {
+    QFETCH(QString, helpHome);
+    QFETCH(QString, makerHome);
+    QFETCH(bool, viaMakerButton);
+    QFETCH(QString, reported);
+    const QString closed = QString::number(closedPort());
+    const auto fill = [&](QString text) {
+        return text.replace("<closed>", closed)
+            .replace("<help>", m_help.address())
+            .replace("<maker>", m_maker.address());
+    };
+    m_settings.setRaw(QStringLiteral("HelpHomeAddress"), fill(helpHome));
+    m_settings.setRaw(QStringLiteral("MakerHomeAddress"), fill(makerHome));
+
+    frmWebHelp* window = viaMakerButton ? openOnStartPage() : frmWebHelp::showHelp();
+    QVERIFY(window != nullptr);
+    QSignalSpy finished(window->WebBrowser1, &QWebEngineView::loadFinished);
+    if (viaMakerButton) window->Command2->click();
+
+    QTRY_COMPARE(m_boxes.boxes.size(), 1);
+    const MessageBoxes::Box& box = m_boxes.boxes.first();
+    QCOMPARE(box.text, "Unable to load the page:\n" + fill(reported) + "\n");
+    QCOMPARE(box.title, QStringLiteral("Foldertrek"));
+    QCOMPARE(box.icon, MessageBoxes::Icon::None);
+    QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
+
+    // The window stays open and usable, and the failure is reported once only.
+    QTRY_VERIFY(!finished.isEmpty());
+    QVERIFY(settle(window->WebBrowser1));
+    QCOMPARE(frmWebHelp::instanceIfLoaded(), window);
+    QVERIFY(window->isVisible());
+    m_settings.setRaw(QStringLiteral("HelpHomeAddress"), m_help.address());
+    window->Command1->click();
+    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QCOMPARE(m_boxes.boxes.size(), 1);
+}
+
+void tst_frmWebHelp::offlineHelpHomeLoads() {
+    // No stored address: the built-in help home, served by the program itself.
+    m_settings.clear();
+    frmWebHelp* window = frmWebHelp::showHelp();
+    QWebEngineView* view = window->WebBrowser1;
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Foldertrek Help"), 20000);
+    QCOMPARE(view->url().scheme(), QStringLiteral("foldertrek-help"));
+    QCOMPARE(view->url().host(), QStringLiteral("home"));
+    // The shared style sheet arrives too, and relative links lead to the other pages.
+    QCOMPARE(evaluate(view, "getComputedStyle(document.querySelector('h1')).color").toString(),
+             QStringLiteral("rgb(29, 63, 143)"));
+    QCOMPARE(evaluate(view, "document.querySelector('img.logo').naturalWidth").toInt(), 32);
+    view->page()->runJavaScript(
+        QStringLiteral("document.querySelector('a[href=\"scanning.html\"]').click()"));
+    QTRY_COMPARE(view->title(), QStringLiteral("Scanning a folder - Foldertrek Help"));
+    window->Command3->click();
+    QTRY_COMPARE(view->title(), QStringLiteral("Foldertrek Help"));
+    QVERIFY(m_boxes.boxes.isEmpty());
+    QCOMPARE(startPageRequests(), 0);
+}
+
+void tst_frmWebHelp::helpAddressesMapToPages_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("home") << "foldertrek-help://home" << ":/help/pages/index.html";
+    QTest::newRow("home with slash") << "foldertrek-help://home/" << ":/help/pages/index.html";
+    QTest::newRow("a page") << "foldertrek-help://home/saving.html" << ":/help/pages/saving.html";
+    QTest::newRow("style sheet") << "foldertrek-help://home/style.css" << ":/help/pages/style.css";
+    QTest::newRow("query ignored") << "foldertrek-help://home/about.html?x=1#top"
+                                   << ":/help/pages/about.html";
+    QTest::newRow("missing page") << "foldertrek-help://home/nothing.html" << "";
+    QTest::newRow("climbing out") << "foldertrek-help://home/../icons/webhelp.svg" << "";
+    QTest::newRow("encoded climb") << "foldertrek-help://home/%2e%2e/images/varelin-logo.svg" << "";
+    QTest::newRow("folder") << "foldertrek-help://home/." << ":/help/pages/index.html";
+    QTest::newRow("other host") << "foldertrek-help://elsewhere/index.html" << "";
+    QTest::newRow("other scheme") << "https://home/index.html" << "";
+}
+
+void tst_frmWebHelp::helpAddressesMapToPages() {
+    QFETCH(QString, address);
+    QFETCH(QString, resource);
+    QCOMPARE(HelpSchemeHandler::resourceFor(QUrl(address)), resource);
+}
+
+void tst_frmWebHelp::everyHelpPageIsReachableAndItsLinksResolve() {
+    QCOMPARE(HelpSchemeHandler::homeAddress(), QStringLiteral("foldertrek-help://home"));
+    QCOMPARE(QUrl(HelpSchemeHandler::homeAddress()).path(), QString());
+
+    QStringList pages;
+    QDirIterator files(QStringLiteral(":/help/pages"));
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (file.endsWith(QLatin1String(".html"))) pages << file.section('/', -1);
+    }
+    QVERIFY(pages.size() >= 15);
+
+    // Walk the links from the start page: every page must be reached, every link must resolve.
+    const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+    const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
+    QStringList reached{QStringLiteral("index.html")};
+    for (int i = 0; i < reached.size(); ++i) {
+        const QString page = reached.at(i);
+        QFile file(QStringLiteral(":/help/pages/") + page);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(title.match(text).hasMatch(), qPrintable(page));
+        const QUrl base(HelpSchemeHandler::homeAddress() + "/" + page);
+        for (auto match = link.globalMatch(text); match.hasNext();) {
+            const QUrl target = base.resolved(QUrl(match.next().captured(1)));
+            QVERIFY2(!HelpSchemeHandler::resourceFor(target).isEmpty(),
+                     qPrintable(page + " links to " + target.toString()));
+            const QString name = target.path().mid(1);
+            if (name.endsWith(QLatin1String(".html")) && !reached.contains(name)) reached << name;
+        }
+    }
+    pages.sort();
+    reached.sort();
+    QCOMPARE(reached, pages);
+}
+
+int main(int argc, char** argv) {
+    WebEngineSetup::prepareBeforeApplication();
+    QApplication application(argc, argv);
+    tst_frmWebHelp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_frmWebHelp.moc"

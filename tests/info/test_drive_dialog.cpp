@@ -1,0 +1,322 @@
+// The drive information dialog in a running frame: its controls, the refresh with the space
+// texts, bars and tool tips of a drive the test controls, the tab strip across refreshes and
+// reopening, the removable-drive icon, drives that cannot report their space, and the names.
+#include "info/IconExtracter.h"
+#include "info/frmDrive.h"
+#include "info/modDriveType.h"
+#include "platform/ComputerInfo.h"
+#include "platform/DriveInfo.h"
+#include "scan/DriveListBox.h"
+#include "scan/MainWindowFixture.h"
+
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTimer>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// What the dialog showed, taken while it was open.
+struct Seen {
+    bool opened = false;
+    bool modal = false;
+    bool ownedByFrame = false;
+    QString title;
+    QSize size;
+    QString computer, user, type, free, used, total;
+    int tab = -1;
+    int bar0 = -1, bar1 = -1, max0 = -1, max1 = -1;
+    bool bar0Shown = false, bar1Shown = false;
+    QString tip0, tip1;
+    QString drive;
+    bool iconBlank = true;
+    QString iconName;
+};
+
+Seen look(frmDrive* dialog) {
+    Seen seen;
+    seen.opened = true;
+    seen.modal = dialog->isModal() && QApplication::activeModalWidget() == dialog;
+    seen.ownedByFrame = dialog->parentWidget() == frmMDI::instance();
+    seen.title = dialog->windowTitle();
+    seen.size = dialog->size();
+    seen.computer = dialog->txtComputerName->text();
+    seen.user = dialog->txtUserName->text();
+    seen.type = dialog->txtDriveType->text();
+    seen.free = dialog->txtFreeSpace->text();
+    seen.used = dialog->txtUsedSpace->text();
+    seen.total = dialog->txtTotalSize->text();
+    seen.tab = dialog->TabStrip1->currentIndex();
+    seen.bar0 = dialog->ProgressBar1[0]->value();
+    seen.bar1 = dialog->ProgressBar1[1]->value();
+    seen.max0 = dialog->ProgressBar1[0]->maximum();
+    seen.max1 = dialog->ProgressBar1[1]->maximum();
+    seen.bar0Shown = dialog->ProgressBar1[0]->isVisible();
+    seen.bar1Shown = dialog->ProgressBar1[1]->isVisible();
+    seen.tip0 = dialog->ProgressBar1[0]->toolTip();
+    seen.tip1 = dialog->ProgressBar1[1]->toolTip();
+    seen.drive = dialog->Drive1->drive();
+    seen.iconBlank = dialog->IconExtracter1->isBlank();
+    seen.iconName = dialog->IconExtracter1->iconName();
+    return seen;
+}
+
+// Opens the dialog as View > Drive Information does; `whileOpen` runs inside its modal loop,
+// then the dialog is closed with its close button's event, whatever `whileOpen` did.
+void withDialog(frmMain* window, const std::function<void(frmDrive*)>& whileOpen) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) dialog = frmDrive::openDialog();
+        if (dialog == nullptr) return;
+        whileOpen(dialog);
+        dialog->close();
+    });
+    window->mnuViewDriveInfo->trigger();
+}
+
+void clickTab(frmDrive* dialog, int index) {
+    QTest::mouseClick(dialog->TabStrip1, Qt::LeftButton, {},
+                      dialog->TabStrip1->tabRect(index).center());
+}
+
+}  // namespace
+
+class DriveDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        QLocale::setDefault(QLocale::c());
+        m_sandbox.setRaw("ShowFileBox", "False");
+        m_sandbox.setRaw("Drives/D", m_tree.hostPath());
+        DriveTable::reload();
+        // C: a quarter free; D: a tenth used.
+        DriveInfo::setSpaceSourceForTesting([](const DriveTable::Drive& drive) {
+            if (drive.letter == u'C') return DriveInfo::Space{25000000000LL, 100000000000LL};
+            return DriveInfo::Space{900000, 1000000};
+        });
+        modDriveType::setTypeSourceForTesting([](const QString& root) {
+            return root.startsWith(u'c') ? DriveInfo::Type::Fixed : DriveInfo::Type::Remote;
+        });
+    }
+    void cleanup() {
+        DriveInfo::setSpaceSourceForTesting({});
+        modDriveType::setTypeSourceForTesting({});
+        ComputerInfo::setComputerNameSourceForTesting({});
+        ComputerInfo::setUserNameSourceForTesting({});
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void aQuarterFreeDrive() {
+        FrameSession session;
+        Seen seen;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        QVERIFY(seen.opened);
+        QVERIFY(seen.modal);
+        QVERIFY(seen.ownedByFrame);
+        QCOMPARE(seen.title, QStringLiteral("Drive Information"));
+        QCOMPARE(seen.size, QSize(370, 287));
+        QCOMPARE(seen.drive, QStringLiteral("c:"));  // the current drive
+        QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));
+        QCOMPARE(seen.free, QStringLiteral("25,000.00mg"));
+        QCOMPARE(seen.used, QStringLiteral("75,000.00mg"));
+        QCOMPARE(seen.total, QStringLiteral("100,000.00mg"));
+        QCOMPARE(seen.max0, 100);
+        QCOMPARE(seen.max1, 100);
+        QCOMPARE(seen.bar0, 25);
+        QCOMPARE(seen.bar1, 75);
+        QCOMPARE(seen.tip0, QStringLiteral("25.00%"));
+        QCOMPARE(seen.tip1, QStringLiteral("75.00%"));
+        QCOMPARE(seen.tab, 0);
+        QVERIFY(seen.bar0Shown);
+        QVERIFY(!seen.bar1Shown);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        QCOMPARE(seen.computer, QString::fromLocal8Bit(host));
+        QVERIFY(!seen.user.isEmpty());
+        QVERIFY(seen.user != QStringLiteral("Username not detected"));
+
+        // A fixed drive goes to the file info box (loaded, never shown); the dialog's own icon
+        // stays blank.
+        QVERIFY(seen.iconBlank);
+        QVERIFY(frmFile::isLoaded());
+        QVERIFY(!frmFile::isShown());
+        QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("c:"));
+        QCOMPARE(frmFile::box()->IconExtracter1->iconName(), QStringLiteral("drive-harddisk"));
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void theUsersNumberFormatInTheToolTips() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        FrameSession session;
+        Seen seen;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        QCOMPARE(seen.tip0, QStringLiteral("25,00%"));
+        QCOMPARE(seen.free, QStringLiteral("25.000,00mg"));
+    }
+
+    void theControlsAndTheTabs() {
+        FrameSession session;
+        QStringList tabs, tips, labels;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+            for (int i = 0; i < dialog->TabStrip1->count(); ++i) {
+                tabs << dialog->TabStrip1->tabText(i);
+                tips << dialog->TabStrip1->tabToolTip(i);
+            }
+            labels << dialog->Label1->text() << dialog->Label2->text() << dialog->Frame1->title()
+                   << dialog->Label6->text() << dialog->lblFreeSpace->text()
+                   << dialog->Label4->text() << dialog->Label3->text();
+            QVERIFY(dialog->txtComputerName->isReadOnly());
+            QVERIFY(dialog->txtTotalSize->isReadOnly());
+            QCOMPARE(dialog->Drive1->geometry(), QRect(8, 16, 305, 21));
+            QCOMPARE(dialog->ProgressBar1[0]->geometry(), dialog->ProgressBar1[1]->geometry());
+        });
+        QCOMPARE(tabs, (QStringList{"Space &Avaliable", "Space &Used"}));
+        QCOMPARE(tips, (QStringList{"Free disk storage space left",
+                                    "The percentage of space used on the disk"}));
+        QCOMPARE(labels, (QStringList{"Computer Name:", "User Name:", "Drive", "Drive Type:",
+                                      "Free Space:", "Used Space:", "Total Size:"}));
+    }
+
+    void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {
+        FrameSession session;
+        Seen onTab2, afterChange;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+            clickTab(dialog, 1);
+            onTab2 = look(dialog);
+            dialog->Drive1->setDrive(QStringLiteral("d"));
+            afterChange = look(dialog);
+        });
+        QCOMPARE(onTab2.tab, 1);
+        QVERIFY(onTab2.bar1Shown);
+        QVERIFY(!onTab2.bar0Shown);
+        QCOMPARE(afterChange.drive, QStringLiteral("d:"));
+        QCOMPARE(afterChange.type, QStringLiteral("Remote Drive"));
+        QCOMPARE(afterChange.free, QStringLiteral("900.00kb"));
+        QCOMPARE(afterChange.used, QStringLiteral("100.00kb"));
+        QCOMPARE(afterChange.total, QStringLiteral("1.00mg"));
+        QCOMPARE(afterChange.bar0, 90);
+        QCOMPARE(afterChange.bar1, 10);
+        QCOMPARE(afterChange.tip1, QStringLiteral("10.00%"));
+        QCOMPARE(afterChange.tab, 1);
+        QVERIFY(afterChange.bar1Shown);
+        QVERIFY(!afterChange.bar0Shown);
+        QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("d:"));
+
+        Seen reopened;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { reopened = look(dialog); });
+        QCOMPARE(reopened.tab, 0);
+        QVERIFY(reopened.bar0Shown);
+        QVERIFY(!reopened.bar1Shown);
+        QCOMPARE(reopened.drive, QStringLiteral("c:"));
+        QVERIFY(frmDrive::openDialog() == nullptr);
+    }
+
+    void aRemovableDriveDrawsItsIconAndLeavesTheBoxAlone() {
+        modDriveType::setTypeSourceForTesting([](const QString& root) {
+            return root.startsWith(u'd') ? DriveInfo::Type::Removable : DriveInfo::Type::Fixed;
+        });
+        FrameSession session;
+        Seen seen;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+            dialog->Drive1->setDrive(QStringLiteral("D:\\anything"));
+            seen = look(dialog);
+        });
+        QCOMPARE(seen.type, QStringLiteral("Removable Drive"));
+        QVERIFY(!seen.iconBlank);
+        QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("c:"));  // from the load, not d:
+    }
+
+    void drivesThatCannotTellTheirShare_data() {
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("spaceText");
+        QTest::newRow("no medium") << true << "Not available";
+        QTest::newRow("a total of 0") << false << "0.00bytes";
+    }
+    void drivesThatCannotTellTheirShare() {
+        QFETCH(bool, throws);
+        QFETCH(QString, spaceText);
+        DriveInfo::setSpaceSourceForTesting([throws](const DriveTable::Drive&) -> DriveInfo::Space {
+            if (throws) throw Failure::fromNumber(ErrorNumber::DiskNotReady);
+            return {0, 0};
+        });
+        FrameSession session;
+        Seen seen;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));  // the steps before ran
+        QCOMPARE(seen.free, spaceText);
+        QCOMPARE(seen.used, spaceText);
+        QCOMPARE(seen.total, spaceText);
+        QCOMPARE(seen.bar0, 0);
+        QCOMPARE(seen.bar1, 0);
+        QCOMPARE(seen.tip0, QStringLiteral("Not available"));
+        QCOMPARE(seen.tip1, QStringLiteral("Not available"));
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void typeTextsThatAreNotATypeLandInTheBox_data() {
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("type 0") << false << "Unable to detect\n0";
+        QTest::newRow("failure") << true
+                                 << "An unexpected error has occured\nNumber: 5\nSource: "
+                                    "Foldertrek\nDescription: Invalid procedure call or argument";
+    }
+    void typeTextsThatAreNotATypeLandInTheBox() {
+        QFETCH(bool, throws);
+        QFETCH(QString, text);
+        modDriveType::setTypeSourceForTesting([throws](const QString&) -> unsigned {
+            if (throws) throw Failure::fromNumber(ErrorNumber::InvalidArgument);
+            return 0;
+        });
+        FrameSession session;
+        Seen seen;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        QCOMPARE(seen.type, text);
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
+    void namesThatCannotBeRead_data() {
+        QTest::addColumn<bool>("computerFails");
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("computer name") << true << "Computer Name not detected" << "tester";
+        QTest::newRow("user name") << false << "box" << "Username not detected";
+    }
+    void namesThatCannotBeRead() {
+        QFETCH(bool, computerFails);
+        QFETCH(QString, computer);
+        QFETCH(QString, user);
+        ComputerInfo::setComputerNameSourceForTesting([computerFails]() -> std::optional<QByteArray> {
+            if (computerFails) return std::nullopt;
+            return QByteArray("box");
+        });
+        ComputerInfo::setUserNameSourceForTesting([computerFails]() -> std::optional<QByteArray> {
+            if (!computerFails) return std::nullopt;
+            return QByteArray("tester");
+        });
+        FrameSession session;
+        Seen first, afterChange;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+            first = look(dialog);
+            dialog->Drive1->setDrive(QStringLiteral("d:"));  // a second refresh
+            afterChange = look(dialog);
+        });
+        QCOMPARE(first.computer, computer);
+        QCOMPARE(first.user, user);
+        QCOMPARE(afterChange.computer, computer);
+        QCOMPARE(afterChange.user, user);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+    FixtureTree m_tree;
+};
+
+QTEST_MAIN(DriveDialogTest)
+#include "test_drive_dialog.moc"

@@ -1,0 +1,319 @@
+// The file info box: its fresh state, doFile from a tree click, "Open", the View > File Info Box
+// ticks across a primary and a secondary window, double-click, focus loss, closing and
+// reopening, and "ShowFileBox" across a frame's close and the next start.
+#include "info/IconExtracter.h"
+#include "platform/DocumentOpener.h"
+#include "scan/MainWindowFixture.h"
+
+#include <QFocusEvent>
+
+namespace {
+
+QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
+                     const QModelIndex& parent = {}) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text) return index;
+        const QModelIndex below = findNode(model, text, index);
+        if (below.isValid()) return below;
+    }
+    return {};
+}
+
+// Clicks a node the way the user does: on its row in the tree view.
+void clickNode(frmMain* window, const QModelIndex& node) {
+    window->TreeView1->scrollTo(node);
+    const QRect row = window->TreeView1->visualRect(node);
+    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
+}
+
+QPoint besideFrame() {
+    const QRect outer = frmMDI::instance()->frameGeometry();
+    return {outer.x() + outer.width(), outer.y()};
+}
+
+}  // namespace
+
+class FileBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        m_opened.clear();
+        DocumentOpener::setOpenerForTesting([this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        });
+    }
+    void cleanup() { DocumentOpener::setOpenerForTesting({}); }
+
+    void aFreshBoxAndItsWindow() {
+        FrameSession session;
+        frmFile* box = frmFile::box();
+        QCOMPARE(box->windowTitle(), QStringLiteral("File"));
+        QVERIFY(box->parentWidget() == nullptr);
+        QVERIFY(box->windowFlags() & Qt::Tool);
+        QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(box->size(), QSize(143, 85));
+        QCOMPARE(box->minimumSize(), box->maximumSize());
+
+        QCOMPARE(box->Label1->text(), QStringLiteral("(none)"));
+        QCOMPARE(box->Label2->text(), QStringLiteral("C:\\Personal Files"));
+        QVERIFY(box->Label2->isHidden());
+        QVERIFY(box->IconExtracter1->isBlank());
+        QCOMPARE(box->Label3->text(), QStringLiteral("Open"));
+        QCOMPARE(box->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+        QVERIFY(box->Label3->font().underline());
+        QCOMPARE(box->Label3->font().pointSizeF(), 8.25);
+        QCOMPARE(box->Label1->font().pointSizeF(), 9.75);
+        const QCursor hand = box->Label3->cursor();
+        QCOMPARE(hand.shape(), Qt::BitmapCursor);
+        QCOMPARE(hand.hotSpot(), QPoint(12, 1));
+        QCOMPARE(hand.pixmap().size(), QSize(32, 32));
+        // Load centres the icon and widens the caption to the box.
+        QCOMPARE(box->IconExtracter1->geometry(), QRect(box->width() / 2 - 33 / 2, 8, 33, 33));
+        QCOMPARE(box->Label1->width(), box->frameGeometry().width());
+    }
+
+    void noSettingShowsTheBoxBesideTheFrameAtStart() {
+        FrameSession session;
+        QVERIFY(frmFile::isShown());
+        QCOMPARE(frmFile::box()->pos(), besideFrame());
+        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+    }
+
+    void aTreeClickFillsTheBox() {
+        FixtureTree tree;
+        tree.file("a.txt", 1500).folder("sub");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath());
+        window->Command1_Click();
+        const QPoint placed = frmFile::box()->pos();
+
+        clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
+        frmFile* box = frmFile::box();
+        QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
+        QCOMPARE(box->Label2->text(), QStringLiteral("a.txt"));
+        QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("text-plain"));
+        QCOMPARE(box->pos(), placed);  // filling never moves the box
+
+        // "Open" hands the bare name over; it resolves against the scanned folder, which the
+        // path check made the current one.
+        QTest::mouseClick(box->Label3, Qt::LeftButton);
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(tree.hostPath("a.txt"))}));
+        QVERIFY(m_boxes.boxes.isEmpty());
+
+        clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("sub")));
+        QCOMPARE(box->Label1->text(), QStringLiteral("sub\n0 bytes"));
+        QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("inode-directory"));
+    }
+
+    void aPathWithoutALengthKeepsTheCaptionButNotTheTarget() {
+        FixtureTree tree;
+        tree.file("a.txt", 1500);
+        FrameSession session;
+        frmFile* box = frmFile::box();
+        box->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
+        box->doFile(tree.windowsPath("gone.txt"), QStringLiteral("gone.txt"));
+        QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
+        QCOMPARE(box->Label2->text(), QStringLiteral("gone.txt"));
+        QVERIFY(box->IconExtracter1->isBlank());
+        // Nothing of that name: "Open" tells so and changes nothing.
+        box->Label3_Click();
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
+        QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
+        QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(box->Label2->text(), QStringLiteral("gone.txt"));
+    }
+
+    void openBeforeAnyFillAndARefusingDesktop() {
+        FixtureTree tree;
+        tree.folder("Personal Files");
+        m_sandbox.setRaw("Drives/C", tree.hostPath());
+        DriveTable::reload();
+        FrameSession session;
+        frmFile::box()->Label3_Click();
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(tree.hostPath("Personal Files"))}));
+        DocumentOpener::setOpenerForTesting([](const QUrl&) { return false; });
+        frmFile::box()->Label3_Click();
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
+    }
+
+    void fillsWhileClosedShowOnTheNextViewClick() {
+        FixtureTree tree;
+        tree.file("a.txt", 1500);
+        m_sandbox.setRaw("ShowFileBox", "False");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QVERIFY(!frmFile::isShown());
+        QVERIFY(!window->mnuViewFileInfoBox->isChecked());
+        window->Text1->setText(tree.windowsPath());
+        window->Command1_Click();
+        clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
+        QVERIFY(frmFile::isLoaded());
+        QVERIFY(!frmFile::isShown());
+        QVERIFY(!window->mnuViewFileInfoBox->isChecked());
+
+        window->mnuViewFileInfoBox->trigger();
+        QVERIFY(frmFile::isShown());
+        QVERIFY(window->mnuViewFileInfoBox->isChecked());
+        QCOMPARE(frmFile::box()->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
+        QCOMPARE(frmFile::box()->pos(), besideFrame());
+    }
+
+    void ticksOfAPrimaryAndASecondaryWindow() {
+        FrameSession session;
+        frmMain* primary = frmMain::primaryIfOpen();
+        frmMain* secondary = frmMain::openSecondary();
+        QVERIFY(secondary->mnuViewFileInfoBox->isChecked());  // the box showed at its load
+
+        // The close button unticks only the primary window.
+        frmFile::box()->close();
+        QVERIFY(!frmFile::isLoaded());
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(secondary->mnuViewFileInfoBox->isChecked());
+
+        // The secondary window's next click only unticks it; the one after shows the box and
+        // ticks the secondary window alone.
+        secondary->mnuViewFileInfoBox->trigger();
+        QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(!frmFile::isLoaded());
+        secondary->mnuViewFileInfoBox->trigger();
+        QVERIFY(frmFile::isShown());
+        QVERIFY(secondary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+
+        // Closing it from the secondary window's menu unticks both.
+        secondary->mnuViewFileInfoBox->trigger();
+        QVERIFY(!frmFile::isLoaded());
+        QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+
+        // The primary window's own click follows the box both ways.
+        primary->mnuViewFileInfoBox->trigger();
+        QVERIFY(frmFile::isShown());
+        QVERIFY(primary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
+        primary->mnuViewFileInfoBox->trigger();
+        QVERIFY(!frmFile::isLoaded());
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+    }
+
+    void closingThePrimaryWindowFirstThenTheBoxReopensIt() {
+        FrameSession session;
+        frmMain* secondary = frmMain::openSecondary();
+        QPointer<frmMain> primary = frmMain::primaryIfOpen();
+        primary->mnuFileClose->trigger();
+        QTRY_VERIFY(primary.isNull());
+        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        // The box's Unload reaches the primary window, which opens anew for it.
+        frmFile::box()->close();
+        QVERIFY(frmMain::primaryIfOpen() != nullptr);
+        QVERIFY(frmMain::primaryIfOpen() != secondary);
+        QVERIFY(!frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QCOMPARE(session.windowCount(), 2);
+    }
+
+    void closedAndShownAgainTheBoxIsFresh() {
+        FixtureTree tree;
+        tree.file("a.txt", 1500);
+        FrameSession session;
+        frmFile::box()->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
+        QPointer<frmFile> old = frmFile::box();
+        old->close();
+        frmFile::showBesideFrame();
+        QVERIFY(frmFile::box() != old.data());
+        QCOMPARE(frmFile::box()->Label1->text(), QStringLiteral("(none)"));
+        QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("C:\\Personal Files"));
+        QVERIFY(frmFile::box()->IconExtracter1->isBlank());
+        QTRY_VERIFY(old.isNull());  // the closed box is gone with its state
+    }
+
+    void doubleClickOnTheBackgroundPlacesItBesideTheFrame() {
+        FrameSession session;
+        frmMain* primary = frmMain::primaryIfOpen();
+        frmFile* box = frmFile::box();
+        box->move(besideFrame() + QPoint(200, 150));
+        primary->mnuViewFileInfoBox->setChecked(false);
+
+        // Not on a label.
+        QTest::mouseDClick(box->Label1, Qt::LeftButton);
+        QCOMPARE(box->pos(), besideFrame() + QPoint(200, 150));
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+
+        const QPoint background(box->width() - 4, 4);
+        QVERIFY(box->childAt(background) == nullptr);
+        QTest::mouseDClick(box, Qt::LeftButton, {}, background);
+        QCOMPARE(box->pos(), besideFrame());
+        QVERIFY(primary->mnuViewFileInfoBox->isChecked());
+        QVERIFY(frmFile::isShown());
+    }
+
+    void aFolderScanWindowLosingTheFocusShowsTheBox() {
+        m_sandbox.setRaw("ShowFileBox", "False");
+        FrameSession session;
+        frmMain* secondary = frmMain::openSecondary();
+        QVERIFY(!frmFile::isLoaded());
+        QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(secondary, &lost);
+        QVERIFY(frmFile::isShown());
+        QCOMPARE(frmFile::box()->pos(), besideFrame());
+        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
+    }
+
+    void showFileBoxAcrossAFrameCloseAndTheNextStart_data() {
+        QTest::addColumn<bool>("closeBoxFirst");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("box showing") << false << "True";
+        QTest::newRow("box closed") << true << "False";
+    }
+    void showFileBoxAcrossAFrameCloseAndTheNextStart() {
+        QFETCH(bool, closeBoxFirst);
+        QFETCH(QString, stored);
+        ProgramEndRecorder ends;
+        {
+            FrameSession session;
+            if (closeBoxFirst) frmFile::box()->close();
+            session.frame()->close();
+            QCOMPARE(ends.count(), 1);
+            QCOMPARE(m_sandbox.readRaw("ShowFileBox"), stored);
+            QVERIFY(!frmFile::isLoaded());  // the frame's save step closes the box
+        }
+        FrameSession next;
+        QCOMPARE(frmFile::isShown(), stored == u"True");
+        QCOMPARE(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked(), stored == u"True");
+        if (stored == u"True") QCOMPARE(frmFile::box()->pos(), besideFrame());
+    }
+
+    void storedValuesAtStart_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("edited by hand: lower case") << "false" << true;
+        QTest::newRow("edited by hand: junk") << "maybe" << true;
+        QTest::newRow("empty") << "" << true;
+    }
+    void storedValuesAtStart() {
+        QFETCH(QString, value);
+        QFETCH(bool, shown);
+        m_sandbox.setRaw("ShowFileBox", value);
+        FrameSession session;
+        QCOMPARE(frmFile::isShown(), shown);
+        QCOMPARE(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked(), shown);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+    QList<QUrl> m_opened;
+};
+
+QTEST_MAIN(FileBoxTest)
+#include "test_file_box.moc"

@@ -1,0 +1,386 @@
+// The Browse command and the folder picker in a running frame: Ok and Cancel, the drive and
+// folder lists, double-click and single click, the 68/76/other handling, a drive that cannot be
+// read, and which window gets the chosen folder.
+#include "MainWindowFixture.h"
+#include "scan/DirListBox.h"
+#include "scan/DriveListBox.h"
+#include "scan/frmBrowse.h"
+
+#include <QTimer>
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+struct PickerSeen {
+    bool shown = false;
+    QString drive;
+    QString folder;
+    QStringList entries;     // the open folder and its parents, from the root down
+    QStringList subFolders;  // below the open folder
+};
+
+PickerSeen look(frmBrowse* picker) {
+    PickerSeen seen;
+    seen.shown = true;
+    seen.drive = picker->Drive1->drive();
+    seen.folder = picker->Dir1->path();
+    seen.entries = picker->Dir1->entryTexts();
+    seen.subFolders = picker->Dir1->subFolderTexts();
+    return seen;
+}
+
+QTreeWidgetItem* entry(frmBrowse* picker, const QString& text) {
+    const QList<QTreeWidgetItem*> found =
+        picker->Dir1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+void doubleClick(frmBrowse* picker, const QString& text) {
+    QTreeWidgetItem* item = entry(picker, text);
+    QVERIFY2(item != nullptr, qPrintable(text));
+    picker->Dir1->scrollToItem(item);
+    QTest::mouseDClick(picker->Dir1->viewport(), Qt::LeftButton, {},
+                       picker->Dir1->visualItemRect(item).center());
+}
+
+void singleClick(frmBrowse* picker, const QString& text) {
+    QTreeWidgetItem* item = entry(picker, text);
+    QVERIFY2(item != nullptr, qPrintable(text));
+    QTest::mouseClick(picker->Dir1->viewport(), Qt::LeftButton, {},
+                      picker->Dir1->visualItemRect(item).center());
+}
+
+// Runs `start` (a Browse) and `whileOpen` inside the picker's modal loop. Whatever `whileOpen`
+// does, a picker still open afterwards is left with Cancel, so a failing test cannot hang.
+PickerSeen browse(const std::function<void()>& start,
+                  const std::function<void(frmBrowse*)>& whileOpen) {
+    PickerSeen seen;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        auto* picker = qobject_cast<frmBrowse*>(QApplication::activeModalWidget());
+        if (picker == nullptr) return;
+        seen = look(picker);
+        QPointer<frmBrowse> guard(picker);
+        whileOpen(picker);
+        if (guard && guard->isVisible()) QTest::mouseClick(guard->Command2, Qt::LeftButton);
+    });
+    start();
+    return seen;
+}
+
+void clickOk(frmBrowse* picker) { QTest::mouseClick(picker->Command1, Qt::LeftButton); }
+void clickCancel(frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); }
+
+}  // namespace
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        FaultInjection::clear();
+        m_sandbox.setRaw("ShowFileBox", "False");
+        m_other.folder("inner/deeper").folder("second");
+        m_sandbox.setRaw("Drives/D", m_other.hostPath());
+        DriveTable::reload();
+    }
+    void cleanup() { FaultInjection::clear(); }
+
+    void okWithoutNavigatingWritesTheFolderBack_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("a drive root") << QString();
+        QTest::newRow("a folder") << QStringLiteral("pick");
+    }
+    void okWithoutNavigatingWritesTheFolderBack() {
+        QFETCH(QString, relative);
+        FixtureTree tree;
+        tree.folder("pick/sub");
+        if (relative.isEmpty()) {
+            m_sandbox.setRaw("Drives/C", tree.hostPath());
+            DriveTable::reload();
+        }
+        const QString folder = relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(folder);
+        frmBrowse::path = QStringLiteral("from before");
+        QStringList pathChecks;
+        connect(window->Text1, &QLineEdit::textChanged, [&](const QString& text) { pathChecks << text; });
+
+        const PickerSeen seen = browse([&] { QTest::mouseClick(window->Command2, Qt::LeftButton); },
+                                       [](frmBrowse* picker) { clickOk(picker); });
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.drive, QStringLiteral("c:"));
+        QCOMPARE(seen.folder, folder);
+        QVERIFY(!frmBrowse::canceled);
+        QCOMPARE(frmBrowse::path, folder);
+        // Step 1 adds the trailing backslash (not to a root), Ok writes the open folder back;
+        // each write ran the path check.
+        if (relative.isEmpty())
+            QCOMPARE(pathChecks, QStringList{folder});
+        else
+            QCOMPARE(pathChecks, (QStringList{folder + u'\\', folder}));
+        QCOMPARE(window->Text1->text(), folder);
+        QCOMPARE(window->windowTitle(), folder);
+        QCOMPARE(pathBoxColour(window), white);
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QVERIFY(!frmBrowse::isLoaded());
+    }
+
+    void cancelKeepsTheNormalisedText() {
+        FixtureTree tree;
+        tree.folder("pick");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("pick").replace(u'\\', u'/'));
+        frmBrowse::path = QStringLiteral("kept");
+        const PickerSeen seen = browse([&] { window->mnuGotoBrowse->trigger(); },
+                                       [](frmBrowse* picker) {
+                                           doubleClick(picker, QStringLiteral("C:\\"));
+                                           clickCancel(picker);
+                                       });
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.folder, tree.windowsPath("pick"));
+        QVERIFY(frmBrowse::canceled);
+        QCOMPARE(frmBrowse::path, QStringLiteral("kept"));
+        QCOMPARE(window->Text1->text(), tree.windowsPath("pick") + u'\\');
+        QCOMPARE(pathBoxColour(window), white);
+    }
+
+    void theListsOfThePicker() {
+        FixtureTree tree;
+        tree.folder("at/b").folder("at/sub").folder("at/_x").folder("at/A").folder("at/.hidden");
+        tree.file("at/file.txt").symlink("at/link", tree.hostPath("at/b"));
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("at"));
+        QSize size;
+        bool frameless = false, modal = false, owned = false, anyDefault = true;
+        const PickerSeen seen = browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            size = picker->size();
+            frameless = picker->windowFlags() & Qt::FramelessWindowHint;
+            modal = picker->isModal();
+            owned = picker->parentWidget() == frmMDI::instance();
+            anyDefault = picker->Command1->isDefault() || picker->Command1->autoDefault() ||
+                         picker->Command2->isDefault() || picker->Command2->autoDefault();
+            clickOk(picker);
+        });
+        QCOMPARE(size, QSize(265, 393));
+        QVERIFY(frameless);
+        QVERIFY(modal);
+        QVERIFY(owned);
+        QVERIFY(!anyDefault);
+        QStringList parents{QStringLiteral("C:\\")};
+        parents << tree.windowsPath("at").mid(3).split(u'\\');
+        QCOMPARE(seen.entries, parents);
+        // NTFS order; files, links and hidden folders are not listed.
+        QCOMPARE(seen.subFolders, (QStringList{"A", "b", "sub", "_x"}));
+    }
+
+    void doubleClickOpensAndASingleClickOnlyHighlights() {
+        FixtureTree tree;
+        tree.folder("top/one/two").folder("top/other");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("top"));
+        PickerSeen afterOpen;
+        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            doubleClick(picker, QStringLiteral("one"));
+            singleClick(picker, QStringLiteral("two"));
+            afterOpen = look(picker);
+            clickOk(picker);
+        });
+        QCOMPARE(afterOpen.folder, tree.windowsPath("top/one"));
+        QCOMPARE(afterOpen.subFolders, QStringList{QStringLiteral("two")});
+        QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
+    }
+
+    void escAndEnterDoNotLeaveThePicker() {
+        FixtureTree tree;
+        tree.folder("top/one");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("top"));
+        bool stillOpen = false;
+        QString afterEnter;
+        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            QTest::keyClick(picker, Qt::Key_Escape);
+            QTest::keyClick(picker->Command1, Qt::Key_Return);
+            stillOpen = picker->isVisible();
+            // Enter on a highlighted entry of the folder list opens it.
+            picker->Dir1->setFocus();
+            picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
+            QTest::keyClick(picker->Dir1, Qt::Key_Return);
+            afterEnter = picker->Dir1->path();
+            clickOk(picker);
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(afterEnter, tree.windowsPath("top/one"));
+        QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
+    }
+
+    void aMissingFolderOnAnotherDrive() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        CurrentFolder::change(QStringLiteral("D:\\inner"));  // D:'s own current folder
+        window->Text1->setText(tree.windowsPath());            // back on C:
+        window->Text1->setText(QStringLiteral("D:\\missing"));
+        QCOMPARE(pathBoxColour(window), red);
+        m_boxes.reset();
+        const PickerSeen seen = browse([&] { window->Command2->click(); },
+                                       [](frmBrowse* picker) { clickCancel(picker); });
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open folder / drive")});
+        QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
+        QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.drive, QStringLiteral("d:"));
+        QCOMPARE(seen.folder, QStringLiteral("D:\\inner"));
+        QCOMPARE(seen.subFolders, QStringList{QStringLiteral("deeper")});
+        QCOMPARE(window->Text1->text(), QStringLiteral("D:\\missing\\"));
+    }
+
+    void aLetterThatNamesNoDrive() {
+        FixtureTree tree;
+        tree.folder("here");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath("here"));  // the current folder
+        // A folder of D: in the box, already normalised, that the path check did not accept;
+        // then the drive goes away.
+        FaultInjection::failFolderChange(QStringLiteral("D:\\second"), ErrorNumber::PathNotFound);
+        window->Text1->setText(QStringLiteral("D:\\second\\"));
+        m_sandbox.setRaw("Drives/D", QString());
+        DriveTable::reload();
+        m_boxes.reset();
+        const PickerSeen seen = browse([&] { window->Command2->click(); },
+                                       [](frmBrowse* picker) { clickOk(picker); });
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find device")});
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.drive, QStringLiteral("c:"));
+        QCOMPARE(seen.folder, tree.windowsPath("here"));
+        QCOMPARE(window->Text1->text(), tree.windowsPath("here"));
+        QCOMPARE(pathBoxColour(window), white);
+    }
+
+    void anotherFailureStopsBeforeThePicker() {
+        FixtureTree tree;
+        tree.folder("broken");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.windowsPath());
+        FaultInjection::failFolderListing(tree.windowsPath("broken"), EIO);
+        window->Text1->setText(tree.windowsPath("broken"));
+        m_boxes.reset();
+        const PickerSeen seen = browse([&] { window->Command2->click(); },
+                                       [](frmBrowse* picker) { clickOk(picker); });
+        QVERIFY(!seen.shown);
+        QCOMPARE(m_boxes.texts(),
+                 QStringList{QStringLiteral("An unexpected error has occured:\nNumber:  57\n"
+                                            "Description:  Device I/O error\nSource:  Foldertrek")});
+        QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
+        QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
+        QVERIFY(!frmBrowse::isLoaded());
+        QCOMPARE(window->Text1->text(), tree.windowsPath("broken") + u'\\');
+    }
+
+    void changingTheDriveOpensItsCurrentFolder() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        CurrentFolder::change(QStringLiteral("D:\\inner\\deeper"));
+        window->Text1->setText(tree.windowsPath());
+        PickerSeen onD, backOnC;
+        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            picker->Drive1->setCurrentIndex(picker->Drive1->findData(QStringLiteral("d:")));
+            onD = look(picker);
+            picker->Drive1->setDrive(QStringLiteral("c"));
+            backOnC = look(picker);
+            picker->Drive1->setDrive(QStringLiteral("d"));
+            clickOk(picker);
+        });
+        QCOMPARE(onD.folder, QStringLiteral("D:\\inner\\deeper"));
+        QCOMPARE(onD.entries, (QStringList{"D:\\", "inner", "deeper"}));
+        QCOMPARE(backOnC.folder, tree.windowsPath());
+        QCOMPARE(window->Text1->text(), QStringLiteral("D:\\inner\\deeper"));
+        QCOMPARE(pathBoxColour(window), white);
+    }
+
+    void aDriveThatCannotBeReadLeavesThePickerUsable() {
+        FixtureTree tree;
+        tree.folder("mine");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        CurrentFolder::change(QStringLiteral("D:\\inner"));
+        window->Text1->setText(tree.windowsPath("mine"));
+        FaultInjection::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);
+        FaultInjection::failFolderListing(QStringLiteral("D:\\"), ENOMEDIUM);
+        PickerSeen onD, backOnC;
+        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            picker->Drive1->setDrive(QStringLiteral("d:"));
+            onD = look(picker);
+            picker->Drive1->setDrive(QStringLiteral("c:"));
+            backOnC = look(picker);
+            clickOk(picker);
+        });
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QCOMPARE(onD.drive, QStringLiteral("d:"));
+        QCOMPARE(onD.folder, QStringLiteral("D:\\"));
+        QCOMPARE(onD.entries, QStringList{QStringLiteral("D:\\")});
+        QVERIFY(onD.subFolders.isEmpty());
+        QCOMPARE(backOnC.folder, tree.windowsPath("mine"));
+        QCOMPARE(window->Text1->text(), tree.windowsPath("mine"));
+    }
+
+    void aDrivesCurrentFolderGoneFallsBackToItsRoot() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        CurrentFolder::change(QStringLiteral("D:\\second"));
+        window->Text1->setText(tree.windowsPath());
+        QVERIFY(QDir(m_other.hostPath("second")).removeRecursively());
+        PickerSeen onD;
+        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
+            picker->Drive1->setDrive(QStringLiteral("d:"));
+            onD = look(picker);
+            clickCancel(picker);
+        });
+        QCOMPARE(onD.folder, QStringLiteral("D:\\"));
+        QCOMPARE(onD.subFolders, QStringList{QStringLiteral("inner")});
+        m_other.folder("second");
+    }
+
+    void theChosenFolderLandsInTheWindowWhoseBrowseWasUsed() {
+        FixtureTree tree;
+        tree.folder("first").folder("second/sub");
+        FrameSession session;
+        frmMain* primary = frmMain::primaryIfOpen();
+        primary->Text1->setText(tree.windowsPath("first"));
+        frmMain* secondary = frmMain::openSecondary();
+        secondary->Text1->setText(tree.windowsPath("second"));
+        browse([&] { secondary->mnuGotoBrowse->trigger(); }, [](frmBrowse* picker) {
+            doubleClick(picker, QStringLiteral("sub"));
+            clickOk(picker);
+        });
+        QCOMPARE(secondary->Text1->text(), tree.windowsPath("second/sub"));
+        QCOMPARE(primary->Text1->text(), tree.windowsPath("first"));
+
+        // The same shared picker serves the primary window next, loaded afresh.
+        const PickerSeen seen = browse([&] { primary->Command2->click(); },
+                                       [](frmBrowse* picker) { clickOk(picker); });
+        QCOMPARE(seen.folder, tree.windowsPath("first"));
+        QCOMPARE(primary->Text1->text(), tree.windowsPath("first"));
+        QCOMPARE(secondary->Text1->text(), tree.windowsPath("second/sub"));
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+    FixtureTree m_other;  // drive D:
+};
+
+QTEST_MAIN(BrowseTest)
+#include "test_browse.moc"
