@@ -32,8 +32,9 @@ void HelpSchemeHandler::installOn(QWebEngineProfile* profile) {
 QString HelpSchemeHandler::resourceFor(const QUrl& url) {
     HelpResources::ensureLoaded();
     if (url.scheme() != QLatin1String(scheme()) || url.host() != host()) return {};
-    // QUrl has already resolved "." and ".." segments, so the path cannot climb out of the pages.
-    QString path = url.path(QUrl::FullyDecoded);
+    // "." and ".." are resolved first; a ".." that is left (or was encoded) is refused, so the
+    // path cannot climb out of the pages.
+    QString path = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyDecoded);
     if (path.isEmpty() || path == QLatin1String("/")) path = startPage;
     if (!path.startsWith('/') || path.contains(QLatin1String("/.."))) return {};
     const QString resource = pagesRoot + path;

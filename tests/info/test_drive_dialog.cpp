@@ -6,6 +6,7 @@
 #include "info/modDriveType.h"
 #include "platform/ComputerInfo.h"
 #include "platform/DriveInfo.h"
+#include "platform/Failure.h"
 #include "scan/DriveListBox.h"
 #include "scan/MainWindowFixture.h"
 

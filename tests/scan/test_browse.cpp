@@ -2,6 +2,7 @@
 // folder lists, double-click and single click, the 68/76/other handling, a drive that cannot be
 // read, and which window gets the chosen folder.
 #include "MainWindowFixture.h"
+#include "platform/Failure.h"
 #include "scan/DirListBox.h"
 #include "scan/DriveListBox.h"
 #include "scan/frmBrowse.h"
@@ -40,8 +41,12 @@ void doubleClick(frmBrowse* picker, const QString& text) {
     QTreeWidgetItem* item = entry(picker, text);
     QVERIFY2(item != nullptr, qPrintable(text));
     picker->Dir1->scrollToItem(item);
+    qDebug() << picker->Dir1->visualItemRect(item) << picker->Dir1->viewport()->geometry() << picker->isVisible() << picker->Dir1->isVisible();
+    QObject::connect(picker->Dir1, &QTreeWidget::itemDoubleClicked, [](QTreeWidgetItem* i) { qDebug() << "dbl" << i->text(0); });
+    QObject::connect(picker->Dir1, &QAbstractItemView::pressed, [](const QModelIndex& i) { qDebug() << "pressed" << i.data(); });
     QTest::mouseDClick(picker->Dir1->viewport(), Qt::LeftButton, {},
                        picker->Dir1->visualItemRect(item).center());
+    qDebug() << picker->Dir1->path();
 }
 
 void singleClick(frmBrowse* picker, const QString& text) {

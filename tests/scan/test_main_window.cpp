@@ -48,8 +48,10 @@ private slots:
         frmMain* window = frmMain::primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(pathBoxColour(window), white);
+        QTest::keyClicks(window->Text1, QStringLiteral("\\"));
+        QCOMPARE(window->windowTitle(), tree.windowsPath() + '\\');
         const QString acceptedCaption = window->windowTitle();
-        QTest::keyClicks(window->Text1, QStringLiteral("\\ab"));
+        QTest::keyClicks(window->Text1, QStringLiteral("ab"));
         QCOMPARE(pathBoxColour(window), red);
         QVERIFY(!window->Command1->isEnabled());
         QCOMPARE(window->windowTitle(), acceptedCaption);  // a failed check keeps the caption

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -119,11 +120,14 @@ private slots:
         });
         window->mnuFileSaveInfo->trigger();
         QProcess process;
-        process.start(unrtf, {QStringLiteral("--text"), folder.filePath("r.rtf")});
+        // unrtf's text output is ASCII only; its HTML output keeps every character as an entity.
+        process.start(unrtf, {QStringLiteral("--html"), folder.filePath("r.rtf")});
         QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text =
+            QTextDocumentFragment::fromHtml(QString::fromUtf8(process.readAllStandardOutput()))
+                .toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Line with {braces} and \\ backslash")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Ünïcödé €")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Ünïcödé € and \U0001F4C1")), qPrintable(text));
     }
 
     void anUnwritableTargetIsToldAndLeavesNothingBehind_data() {

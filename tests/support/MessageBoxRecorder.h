@@ -21,5 +21,6 @@ public:
     void reset() {
         boxes.clear();
         answers.clear();
+        onBox = nullptr;
     }
 };
