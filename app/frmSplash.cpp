@@ -4,6 +4,7 @@
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -61,11 +62,15 @@ frmSplash::frmSplash()
     Label2 = addLabel(name.mid(2, 1), 1560, 720, letterFont, QColor(0, 0, 255));
     Label3 = addLabel(name.mid(3, 1).toUpper(), 2040, 720, letterFont, QColor(255, 255, 0));
     Label4 = addLabel(name.mid(4), 2880, 960, arial(36, true, true), QColor(0, 0, 0));
-    lblCompanyProduct = addLabel(QStringLiteral("Varelin"), 360, 360, arial(18, true), QColor());
-    lblPlatform = addLabel(QStringLiteral("Platform"), 5520, 1800, arial(15.75, true), QColor());
+    // These labels keep the ordinary text colour; the frame's red is for the frame alone.
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    lblCompanyProduct = addLabel(QStringLiteral("Varelin"), 360, 360, arial(18, true), text);
+    lblPlatform = addLabel(QStringLiteral("Platform"), 5520, 1800, arial(15.75, true), text);
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblVersion = addLabel(QStringLiteral("Version"), 5880, 2160, arial(12, true), QColor());
+    sizeKeepingRightEdge(lblPlatform, 5520 + 1275);
+    lblVersion = addLabel(QStringLiteral("Version"), 5880, 2160, arial(12, true), text);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sizeKeepingRightEdge(lblVersion, 5880 + 885);
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -80,21 +85,25 @@ QLabel* frmSplash::addLabel(const QString& text, int left, int top, const QFont&
     auto* label = new QLabel(text, Frame1);
     label->setFont(font);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    if (colour.isValid()) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, colour);
-        label->setPalette(colours);
-    }
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
     label->move(Twips::point(left, top));
     label->adjustSize();
     return label;
+}
+
+void frmSplash::sizeKeepingRightEdge(QLabel* label, int rightTwips) {
+    // A right-aligned label grows to the left, so a longer text stays inside the splash.
+    label->adjustSize();
+    label->move(Twips::toPixels(rightTwips) - label->width(), label->y());
 }
 
 void frmSplash::Form_Load() {
     // The timer runs from the moment the splash loads, so the frame's own loading counts too.
     Timer1->start();
     lblVersion->setText(ProgramInfo::versionText());
-    lblVersion->adjustSize();
+    sizeKeepingRightEdge(lblVersion, 5880 + 885);
     frmMDI* frame = frmMDI::load();
     frame->show();
 }

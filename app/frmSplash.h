@@ -37,5 +37,6 @@ private:
     ~frmSplash() override;
     void Form_Load();
     void Timer1_Timer();
+    static void sizeKeepingRightEdge(QLabel* label, int rightTwips);
     QLabel* addLabel(const QString& text, int left, int top, const QFont& font, const QColor& colour);
 };

@@ -119,10 +119,21 @@ void frmFile::doFile(const QString& file, const QString& Filename) {
 }
 
 void frmFile::placeBesideFrame() {
-    const frmMDI* frame = frmMDI::instance();
+    frmMDI* frame = frmMDI::instance();
     if (frame == nullptr) return;
     const QRect outer = frame->frameGeometry();
     move(outer.x() + outer.width(), outer.y());
+    // A frame that is not on screen yet (the frame's own Load) has neither its place nor its
+    // border: place the box again once the frame is shown and the window manager has put it.
+    if (!frame->isVisible() && m_followedFrame.isNull()) {
+        m_followedFrame = frame;
+        frame->installEventFilter(this);
+    }
+}
+
+void frmFile::stopFollowingFrame() {
+    if (m_followedFrame) m_followedFrame->removeEventFilter(this);
+    m_followedFrame = nullptr;
 }
 
 void frmFile::showBesideFrame() {
@@ -190,6 +201,7 @@ void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void frmFile::Form_DblClick() {
+    stopFollowingFrame();
     placeBesideFrame();
     tickPrimary(true);
     focusFrame();
@@ -198,9 +210,19 @@ void frmFile::Form_DblClick() {
 bool frmFile::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Label3->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            Label3->rect().contains(mouse->position().toPoint())) {
             Label3_Click();
             return true;
+        }
+    }
+    if (watched == m_followedFrame && m_followedFrame->isVisible()) {
+        if (event->type() == QEvent::Show) {
+            placeBesideFrame();
+        } else if (event->type() == QEvent::Move) {
+            // The window manager has placed the frame: from now on the box stays where it is.
+            stopFollowingFrame();
+            placeBesideFrame();
         }
     }
     return QWidget::eventFilter(watched, event);

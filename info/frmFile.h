@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class IconExtracter;
@@ -60,6 +61,9 @@ private:
     // Closes the loaded box; its Unload unticks the primary window, which is opened anew for
     // that unless `reopenPrimary` is false (the frame's own closing must not reopen it).
     static void unload(bool reopenPrimary);
+    void stopFollowingFrame();
 
     bool m_unloadReopensPrimary = true;
+    // The frame while it was not yet on screen when the box was placed beside it.
+    QPointer<QWidget> m_followedFrame;
 };

@@ -85,6 +85,7 @@ void frmMain::buildControls() {
     connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
 
     Label1 = new QLabel(QStringLiteral("Number of Lines:"), this);
+    Label1->setAutoFillBackground(true);  // an opaque label, lying over the rule below it
     Label1->move(Twips::point(2640, 600));
     Label1->adjustSize();
 

@@ -37,8 +37,24 @@ QVariant evaluate(QWebEngineView* view, const QString& script) {
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&done] { return done; }, 10000);
-    return result;
+    return QTest::qWaitFor([&done] { return done; }, 10000) ? result : QVariant();
+}
+
+// Clicks a link with the mouse, as the user does. The engine's back and forward skip pages that
+// a script left without the user's doing, so a scripted click would not build the history.
+bool clickLink(QWebEngineView* view, const QString& selector) {
+    const QVariantList centre =
+        evaluate(view, QStringLiteral("(function() { const r = document.querySelector('%1')"
+                                      ".getBoundingClientRect();"
+                                      " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                           .arg(selector))
+            .toList();
+    if (centre.size() != 2) return false;
+    QWidget* surface = view->focusProxy() != nullptr ? view->focusProxy() : view;
+    const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 // A port on 127.0.0.1 that nothing listens on: bound once, then released.
@@ -162,15 +178,21 @@ void tst_frmWebHelp::layoutStaysWhenResized() {
     QTRY_COMPARE(window->size(), QSize(200, 150));
     for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
 
-    // Tab order: the browser, then the four buttons from left to right.
-    QWidget* order[] = {window->WebBrowser1, window->Command1, window->Command2, window->Command3,
-                        window->Command4};
+    // Tab order: the browser first, then the four buttons from left to right. Inside the page
+    // Tab walks the page's links, as in any browser, so the order is checked from the buttons.
     QTRY_COMPARE(QApplication::activeWindow(), window);
-    for (int i = 1; i < 5; ++i) {
-        order[i - 1]->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window->WebBrowser1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == window->WebBrowser1);
+    QPushButton* buttons[] = {window->Command1, window->Command2, window->Command3,
+                              window->Command4};
+    buttons[0]->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), order[i]);
+        QTRY_COMPARE(QApplication::focusWidget(), buttons[i]);
     }
+    QTest::keyClick(buttons[0], Qt::Key_Backtab);
+    QTRY_VERIFY(window->WebBrowser1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == window->WebBrowser1);
 }
 
 void tst_frmWebHelp::homeButtonsNavigate() {
@@ -204,9 +226,9 @@ void tst_frmWebHelp::backAndForwardFollowTheHistory() {
     QCOMPARE(starts.count(), 0);
     QCOMPARE(view->title(), QStringLiteral("Help Start"));
 
-    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QVERIFY(clickLink(view, QStringLiteral("#next")));
     QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
-    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QVERIFY(clickLink(view, QStringLiteral("#next")));
     QTRY_COMPARE(view->title(), QStringLiteral("Help Third"));
 
     window->Command3->click();
@@ -235,7 +257,7 @@ void tst_frmWebHelp::secondOpeningActivatesWithoutNavigating() {
     frmWebHelp* window = openOnStartPage();
     QVERIFY(window != nullptr);
     QWebEngineView* view = window->WebBrowser1;
-    view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    QVERIFY(clickLink(view, QStringLiteral("#next")));
     QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
 
     QWidget other;
@@ -258,8 +280,7 @@ void tst_frmWebHelp::secondOpeningActivatesWithoutNavigating() {
 void tst_frmWebHelp::reopeningStartsFresh() {
     QPointer<frmWebHelp> first = openOnStartPage();
     QVERIFY(first != nullptr);
-    first->WebBrowser1->page()->runJavaScript(
-        QStringLiteral("document.getElementById('next').click()"));
+    QVERIFY(clickLink(first->WebBrowser1, QStringLiteral("#next")));
     QTRY_COMPARE(first->WebBrowser1->title(), QStringLiteral("Help Second"));
 
     first->close();
@@ -340,8 +361,7 @@ void tst_frmWebHelp::offlineHelpHomeLoads() {
     QCOMPARE(evaluate(view, "getComputedStyle(document.querySelector('h1')).color").toString(),
              QStringLiteral("rgb(29, 63, 143)"));
     QCOMPARE(evaluate(view, "document.querySelector('img.logo').naturalWidth").toInt(), 32);
-    view->page()->runJavaScript(
-        QStringLiteral("document.querySelector('a[href=\"scanning.html\"]').click()"));
+    QVERIFY(clickLink(view, QStringLiteral("a[href=\"scanning.html\"]")));
     QTRY_COMPARE(view->title(), QStringLiteral("Scanning a folder - Foldertrek Help"));
     window->Command3->click();
     QTRY_COMPARE(view->title(), QStringLiteral("Foldertrek Help"));

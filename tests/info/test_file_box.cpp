@@ -73,9 +73,10 @@ private slots:
         QCOMPARE(hand.shape(), Qt::BitmapCursor);
         QCOMPARE(hand.hotSpot(), QPoint(12, 1));
         QCOMPARE(hand.pixmap().size(), QSize(32, 32));
-        // Load centres the icon and widens the caption to the box.
-        QCOMPARE(box->IconExtracter1->geometry(), QRect(box->width() / 2 - 33 / 2, 8, 33, 33));
-        QCOMPARE(box->Label1->width(), box->frameGeometry().width());
+        // Load centres the icon and widens the caption to the box (loaded hidden, the box has no
+        // border yet: its outer width is its own).
+        QCOMPARE(box->IconExtracter1->geometry(), QRect(143 / 2 - 33 / 2, 8, 33, 33));
+        QCOMPARE(box->Label1->geometry(), QRect(0, 48, 143, 33));
     }
 
     void noSettingShowsTheBoxBesideTheFrameAtStart() {

@@ -41,12 +41,12 @@ void doubleClick(frmBrowse* picker, const QString& text) {
     QTreeWidgetItem* item = entry(picker, text);
     QVERIFY2(item != nullptr, qPrintable(text));
     picker->Dir1->scrollToItem(item);
-    qDebug() << picker->Dir1->visualItemRect(item) << picker->Dir1->viewport()->geometry() << picker->isVisible() << picker->Dir1->isVisible();
-    QObject::connect(picker->Dir1, &QTreeWidget::itemDoubleClicked, [](QTreeWidgetItem* i) { qDebug() << "dbl" << i->text(0); });
-    QObject::connect(picker->Dir1, &QAbstractItemView::pressed, [](const QModelIndex& i) { qDebug() << "pressed" << i.data(); });
-    QTest::mouseDClick(picker->Dir1->viewport(), Qt::LeftButton, {},
-                       picker->Dir1->visualItemRect(item).center());
-    qDebug() << picker->Dir1->path();
+    // A double click as the platform delivers it: press, release, then the double-click event
+    // in place of the second press, and its release.
+    const QPoint at = picker->Dir1->visualItemRect(item).center();
+    QTest::mouseClick(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
 }
 
 void singleClick(frmBrowse* picker, const QString& text) {
@@ -122,10 +122,10 @@ private slots:
         QCOMPARE(seen.folder, folder);
         QVERIFY(!frmBrowse::canceled);
         QCOMPARE(frmBrowse::path, folder);
-        // Step 1 adds the trailing backslash (not to a root), Ok writes the open folder back;
-        // each write ran the path check.
+        // Step 1 adds the trailing backslash, Ok writes the open folder back; each write that
+        // changes the box runs the path check. A root stays as it is, so nothing runs for it.
         if (relative.isEmpty())
-            QCOMPARE(pathChecks, QStringList{folder});
+            QVERIFY(pathChecks.isEmpty());
         else
             QCOMPARE(pathChecks, (QStringList{folder + u'\\', folder}));
         QCOMPARE(window->Text1->text(), folder);
