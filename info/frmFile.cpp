@@ -217,7 +217,8 @@ bool frmFile::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == m_followedFrame && m_followedFrame->isVisible()) {
-        if (event->type() == QEvent::Show) {
+        // ShowToParent comes once the platform has shown the frame, with its border.
+        if (event->type() == QEvent::ShowToParent) {
             placeBesideFrame();
         } else if (event->type() == QEvent::Move) {
             // The window manager has placed the frame: from now on the box stays where it is.

@@ -44,12 +44,14 @@ QVariant evaluate(QWebEngineView* view, const QString& script) {
 // a script left without the user's doing, so a scripted click would not build the history.
 bool clickLink(QWebEngineView* view, const QString& selector) {
     const QVariantList centre =
-        evaluate(view, QStringLiteral("(function() { const r = document.querySelector('%1')"
-                                      ".getBoundingClientRect();"
+        evaluate(view, QStringLiteral("(function() { const e = document.querySelector('%1');"
+                                      " e.scrollIntoView({block: 'center'});"
+                                      " const r = e.getBoundingClientRect();"
                                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                            .arg(selector))
             .toList();
     if (centre.size() != 2) return false;
+    qDebug() << "click" << selector << centre;
     QWidget* surface = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
     QTest::mouseMove(surface, at);
@@ -181,6 +183,7 @@ void tst_frmWebHelp::layoutStaysWhenResized() {
     // Tab order: the browser first, then the four buttons from left to right. Inside the page
     // Tab walks the page's links, as in any browser, so the order is checked from the buttons.
     QTRY_COMPARE(QApplication::activeWindow(), window);
+    qDebug() << "focus" << QApplication::focusWidget() << window->WebBrowser1->focusProxy();
     QTRY_VERIFY(window->WebBrowser1->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == window->WebBrowser1);
     QPushButton* buttons[] = {window->Command1, window->Command2, window->Command3,

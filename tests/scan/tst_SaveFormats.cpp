@@ -1,0 +1,170 @@
+#include "scan/RtfWriter.h"
+#include "scan/SafeFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The part of a document between the fixed start and the closing brace.
+QByteArray body(const QByteArray& document) {
+    const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
+    const qsizetype startLength = empty.size() - 2;  // empty = start + "}\n"
+    if (!document.startsWith(empty.left(startLength)) || !document.endsWith("}\n")) return "?";
+    return document.mid(startLength, document.size() - startLength - 2);
+}
+
+// unrtf's numeric character references back to UTF-8, with UTF-16 halves joined.
+QByteArray decodeReferences(const QByteArray& text) {
+    QString out;
+    const QString in = QString::fromUtf8(text);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == u'&' && i + 1 < in.size() && in.at(i + 1) == u'#') {
+            const qsizetype end = in.indexOf(u';', i);
+            bool ok = false;
+            const int unit = in.mid(i + 2, end - i - 2).toInt(&ok);
+            if (end > 0 && ok) {
+                out += QChar(char16_t(unit));
+                i = end;
+                continue;
+            }
+        }
+        out += in.at(i);
+    }
+    return out.toUtf8();
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+class tst_SaveFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void documentFrame() {
+        const QByteArray document = RtfWriter::fromUtf8("x\n");
+        QVERIFY(document.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}"));
+        QVERIFY(document.endsWith("}\n"));
+        QCOMPARE(body(document), QByteArray("x\\par\n"));
+    }
+
+    void escapes_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("plain") << QByteArray("abc") << QByteArray("abc");
+        QTest::newRow("backslash and braces") << QByteArray("a\\b{c}") << QByteArray("a\\\\b\\{c\\}");
+        QTest::newRow("line feeds") << QByteArray("a\n\nb\n") << QByteArray("a\\par\n\\par\nb\\par\n");
+        QTest::newRow("last line without line feed") << QByteArray("a\nb") << QByteArray("a\\par\nb");
+        QTest::newRow("e acute") << QByteArray("caf\xc3\xa9") << QByteArray("caf{\\u233?}");
+        QTest::newRow("euro sign") << QByteArray("\xe2\x82\xac") << QByteArray("{\\u8364?}");
+        QTest::newRow("run of non-ASCII in one group")
+            << QByteArray("\xc3\xa9\xc3\xa9x\xe2\x82\xac") << QByteArray("{\\u233?\\u233?}x{\\u8364?}");
+        QTest::newRow("above U+7FFF is negative") << QByteArray("\xef\x9d\x9c")
+                                                  << QByteArray("{\\u-2212?}");
+        QTest::newRow("beyond U+FFFF as two halves")
+            << QByteArray("\xf0\x9f\x98\x80") << QByteArray("{\\u-10179?\\u-8704?}");
+        QTest::newRow("invalid byte") << QByteArray("a\xff") << QByteArray("a{\\u-3?}");
+        QTest::newRow("cut-off sequence") << QByteArray("a\xe2\x82") << QByteArray("a{\\u-3?\\u-3?}");
+        QTest::newRow("tab") << QByteArray("a\tb") << QByteArray("a\\tab b");
+        QTest::newRow("control character") << QByteArray("a\x01") << QByteArray("a\\'01");
+        QTest::newRow("single space") << QByteArray("a b") << QByteArray("a b");
+        QTest::newRow("run of spaces") << QByteArray("a  b") << QByteArray("a\\'20\\'20b");
+        QTest::newRow("leading and trailing spaces")
+            << QByteArray(" a \n") << QByteArray("\\'20a\\'20\\par\n");
+        QTest::newRow("report line 4") << QByteArray("            C:\\")
+                                       << QByteArray("\\'20").repeated(12) + "C:\\\\";
+    }
+    void escapes() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(body(RtfWriter::fromUtf8(text)), expected);
+    }
+
+    // unrtf reads the document back to the same text (its plain-text output, with characters
+    // beyond ASCII as numeric references).
+    void readBackByUnrtf() {
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty()) QSKIP("unrtf is not installed");
+        QTemporaryDir dir;
+        QFile textConf(QStringLiteral("/usr/share/unrtf/text.conf"));
+        if (!textConf.open(QIODevice::ReadOnly)) QSKIP("unrtf's text.conf is missing");
+        QFile conf(dir.filePath(QStringLiteral("plain.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(textConf.readAll() + "unisymbol_print\n\t&#%;\n");
+        conf.close();
+
+        const QByteArray text =
+            "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            C:\\\n"
+            "Number of Folders:\n           2\n\n"
+            "C:\\\nC:\\Ärger {draft}\\a b.txt\nC:\\x  y\\€ \xf0\x9f\x98\x80 Жх\\\\odd\n";
+        const QString rtfPath = dir.filePath(QStringLiteral("report.rtf"));
+        QCOMPARE(SafeFileWriter::write(rtfPath, RtfWriter::fromUtf8(text)), QString());
+
+        QProcess process;
+        process.start(unrtf, {QStringLiteral("-P"), dir.path(), QStringLiteral("-t"),
+                              QStringLiteral("plain"), rtfPath});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray output = process.readAllStandardOutput();
+        const QByteArray bodyStart = "\n-----------------\n";
+        const qsizetype at = output.indexOf(bodyStart);
+        QVERIFY2(at >= 0, output.constData());
+        QCOMPARE(decodeReferences(output.mid(at + bodyStart.size())), text);
+    }
+
+    void writesAndReplaces() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("results.txt"));
+        QCOMPARE(SafeFileWriter::write(target, "first"), QString());
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SafeFileWriter::write(target, "second\n"), QString());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("second\n"));
+        QCOMPARE(file.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("results.txt")});
+    }
+
+    // A target that cannot be written: a clear sentence naming the file, nothing left behind.
+    void unwritableTargets_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder that does not exist") << "missing/results.txt" << "does not exist";
+        QTest::newRow("target is a folder") << "folder" << "is a folder";
+    }
+    void unwritableTargets() {
+        QFETCH(QString, relative);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString target = dir.filePath(relative);
+        const QString message = SafeFileWriter::write(target, "data");
+        QVERIFY2(message.contains(target), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("folder")});
+        QVERIFY(entriesOf(dir.filePath(QStringLiteral("folder"))).isEmpty());
+    }
+
+    // A folder where no file can be created, even for root: the kernel's /proc.
+    void folderThatTakesNoFiles() {
+        if (!QFileInfo(QStringLiteral("/proc/self")).exists()) QSKIP("no /proc here");
+        const QString target = QStringLiteral("/proc/foldertrek-results.txt");
+        const QString message = SafeFileWriter::write(target, "data");
+        QVERIFY2(message.contains(target), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void noFileName() { QVERIFY(!SafeFileWriter::write(QString(), "x").isEmpty()); }
+};
+
+QTEST_GUILESS_MAIN(tst_SaveFormats)
+#include "tst_SaveFormats.moc"
