@@ -3,31 +3,33 @@
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
-#include "platform/HostNames.h"
 #include "platform/WinPath.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <sys/stat.h>
 
 namespace {
 
 constexpr int iconPixels = 32;
 
 bool isDriveText(const QString& text) {
-    if (text.size() < 2 || text.size() > 3 || text.at(1) != u':') return false;
+    if (text.size() < 2 || text.size() > 3 || text.at(1) != u':')
+        return false;
     const QChar letter = text.at(0);
-    if (!((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z'))) return false;
+    if (!((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z')))
+        return false;
     return text.size() == 2 || text.at(2) == u'\\' || text.at(2) == u'/';
 }
 
 // The theme's icon of a name, then of a more general name, then Qt's own picture.
 QIcon themed(const QString& name, const QString& generic, const QIcon& fallback) {
     QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull() && !generic.isEmpty()) icon = QIcon::fromTheme(generic);
+    if (icon.isNull() && !generic.isEmpty())
+        icon = QIcon::fromTheme(generic);
     return icon.isNull() ? fallback : icon;
 }
 
@@ -42,7 +44,9 @@ IconExtracter::IconExtracter(QWidget* parent) : QWidget(parent) {
 
 IconExtracter::~IconExtracter() = default;
 
-QSize IconExtracter::sizeHint() const { return {iconPixels + 1, iconPixels + 1}; }
+QSize IconExtracter::sizeHint() const {
+    return {iconPixels + 1, iconPixels + 1};
+}
 
 void IconExtracter::ShowPathIcon(QString& path) {
     if (isDriveText(path)) {
@@ -127,10 +131,13 @@ void IconExtracter::display(const QIcon& icon, const QString& name) {
     update();
 }
 
-void IconExtracter::clear() { display(QIcon(), QString()); }
+void IconExtracter::clear() {
+    display(QIcon(), QString());
+}
 
 void IconExtracter::paintEvent(QPaintEvent* /*event*/) {
-    if (m_icon.isNull()) return;
+    if (m_icon.isNull())
+        return;
     QPainter painter(this);
     const QRect area((width() - iconPixels) / 2, (height() - iconPixels) / 2, iconPixels,
                      iconPixels);

@@ -25,10 +25,27 @@ QPointer<frmDrive>& shownDialog() {
     return dialog;
 }
 
+QFont msSansSerif(qreal points) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    return font;
+}
+
+// A right-aligned caption in its place. The host's sans-serif faces run wider than the one the
+// layout was drawn for: a caption that would not fit gets a smaller size rather than losing
+// its first letters.
 QLabel* rightLabel(const QString& caption, QWidget* parent, const QRect& place) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QFont font = label->font();
+    while (font.pointSizeF() > 6.0 &&
+           QFontMetrics(font).horizontalAdvance(caption) > place.width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    if (font != label->font())
+        label->setFont(font);
     return label;
 }
 
@@ -49,6 +66,7 @@ frmDrive::frmDrive() : QDialog(frmMDI::instance()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5550, 4305));
+    setFont(msSansSerif(8.25));  // the form's default font
     buildNames();
     buildDriveFrame();
 }
@@ -80,7 +98,8 @@ void frmDrive::buildDriveFrame() {
 
     Label6 = rightLabel(QStringLiteral("Drive Type:"), Frame1, Twips::rect(0, 840, 975, 255));
     txtDriveType = lockedBox(Frame1, Twips::rect(1080, 840, 4215, 285));
-    lblFreeSpace = rightLabel(QStringLiteral("Free Space:"), Frame1, Twips::rect(0, 1200, 975, 255));
+    lblFreeSpace =
+        rightLabel(QStringLiteral("Free Space:"), Frame1, Twips::rect(0, 1200, 975, 255));
     txtFreeSpace = lockedBox(Frame1, Twips::rect(1080, 1200, 4215, 285));
     Label4 = rightLabel(QStringLiteral("Used Space:"), Frame1, Twips::rect(0, 1560, 975, 255));
     txtUsedSpace = lockedBox(Frame1, Twips::rect(1080, 1560, 4215, 285));
@@ -133,7 +152,9 @@ void frmDrive::openModal() {
     dialog->exec();  // closing it deletes it
 }
 
-frmDrive* frmDrive::openDialog() { return shownDialog(); }
+frmDrive* frmDrive::openDialog() {
+    return shownDialog();
+}
 
 void frmDrive::Form_Load() {
     txtComputerName->setText(modInfo::LocalComputerName());
@@ -149,7 +170,9 @@ void frmDrive::Form_Load() {
     modInfo::ShowDriveSpace(*this, drive.isEmpty() ? QChar() : drive.at(0));
 }
 
-void frmDrive::Drive1_Change() { Form_Load(); }
+void frmDrive::Drive1_Change() {
+    Form_Load();
+}
 
 void frmDrive::TabStrip1_Click() {
     switch (TabStrip1->currentIndex() + 1) {

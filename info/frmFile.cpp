@@ -33,11 +33,13 @@ QFont msSansSerif(qreal points, bool underline = false) {
 }
 
 void tickPrimary(bool ticked) {
-    if (frmMain* primary = frmMain::primary()) primary->mnuViewFileInfoBox->setChecked(ticked);
+    if (frmMain* primary = frmMain::primary())
+        primary->mnuViewFileInfoBox->setChecked(ticked);
 }
 
 void focusFrame() {
-    if (frmMDI* frame = frmMDI::instance()) frame->takeFocus();
+    if (frmMDI* frame = frmMDI::instance())
+        frame->takeFocus();
 }
 
 const QString initialTarget = QStringLiteral("C:\\Personal Files");
@@ -90,9 +92,13 @@ frmFile* frmFile::box() {
     return loadedBox();
 }
 
-bool frmFile::isLoaded() { return !loadedBox().isNull(); }
+bool frmFile::isLoaded() {
+    return !loadedBox().isNull();
+}
 
-bool frmFile::isShown() { return isLoaded() && loadedBox()->isVisible(); }
+bool frmFile::isShown() {
+    return isLoaded() && loadedBox()->isVisible();
+}
 
 void frmFile::Form_Load() {
     const int outerWidth = frameGeometry().width();
@@ -120,7 +126,8 @@ void frmFile::doFile(const QString& file, const QString& Filename) {
 
 void frmFile::placeBesideFrame() {
     frmMDI* frame = frmMDI::instance();
-    if (frame == nullptr) return;
+    if (frame == nullptr)
+        return;
     const QRect outer = frame->frameGeometry();
     move(outer.x() + outer.width(), outer.y());
     // A frame that is not on screen yet (the frame's own Load) has neither its place nor its
@@ -132,7 +139,8 @@ void frmFile::placeBesideFrame() {
 }
 
 void frmFile::stopFollowingFrame() {
-    if (m_followedFrame) m_followedFrame->removeEventFilter(this);
+    if (m_followedFrame)
+        m_followedFrame->removeEventFilter(this);
     m_followedFrame = nullptr;
 }
 
@@ -147,7 +155,8 @@ void frmFile::showBesideFrame() {
 void frmFile::restoreAtFrameLoad() {
     // Only "False" keeps the box closed: a value edited into anything else shows it, as the
     // default does.
-    if (Settings::showFileBox() != QStringLiteral("False")) showBesideFrame();
+    if (Settings::showFileBox() != QStringLiteral("False"))
+        showBesideFrame();
 }
 
 void frmFile::saveAtFrameUnload() {
@@ -183,7 +192,8 @@ void frmFile::closeEvent(QCloseEvent* event) {
 void frmFile::Form_Unload() {
     // The box goes with its state (it is deleted once the event loop runs); the next address
     // loads a fresh one even before that.
-    if (loadedBox() == this) loadedBox() = nullptr;
+    if (loadedBox() == this)
+        loadedBox() = nullptr;
     if (m_unloadReopensPrimary) {
         tickPrimary(false);
     } else if (frmMain* primary = frmMain::primaryIfOpen()) {
@@ -235,5 +245,6 @@ void frmFile::Label3_Click() {
         opened = DocumentOpener::open(Label2->text());
     } catch (...) {
     }
-    if (!opened) MessageBoxes::inform(QStringLiteral("Unable to open file"));
+    if (!opened)
+        MessageBoxes::inform(QStringLiteral("Unable to open file"));
 }

@@ -39,10 +39,10 @@ public:
     void placeBesideFrame();
 
     // Controls, under the names the program's forms have always used.
-    QLabel* Label3 = nullptr;                  // the "Open" link
+    QLabel* Label3 = nullptr;  // the "Open" link
     IconExtracter* IconExtracter1 = nullptr;
-    QLabel* Label2 = nullptr;                  // the open target, never visible
-    QLabel* Label1 = nullptr;                  // the info caption
+    QLabel* Label2 = nullptr;  // the open target, never visible
+    QLabel* Label1 = nullptr;  // the info caption
 
     // "Open": hands the open target to the desktop; "Unable to open file" when that fails.
     void Label3_Click();

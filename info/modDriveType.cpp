@@ -13,7 +13,8 @@ modDriveType::TypeSource& typeSource() {
 }
 
 QString failureText(int number, const QString& source, const QString& description) {
-    return QStringLiteral("An unexpected error has occured\nNumber: %1\nSource: %2\nDescription: %3")
+    return QStringLiteral(
+               "An unexpected error has occured\nNumber: %1\nSource: %2\nDescription: %3")
         .arg(number)
         .arg(source, description);
 }
@@ -52,6 +53,8 @@ QString DriveTypeText(const QString& root) {
     }
 }
 
-void setTypeSourceForTesting(TypeSource source) { typeSource() = std::move(source); }
+void setTypeSourceForTesting(TypeSource source) {
+    typeSource() = std::move(source);
+}
 
 }  // namespace modDriveType

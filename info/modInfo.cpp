@@ -23,7 +23,8 @@ QString nameThroughBuffer(const std::optional<QByteArray>& name) {
         buffer[name->size()] = '\0';
     }
     const qsizetype end = buffer.indexOf('\0');
-    if (end < 0) return QString(modInfo::nameBufferLength, QChar(0xFF));
+    if (end < 0)
+        return QString(modInfo::nameBufferLength, QChar(0xFF));
     return QString::fromLocal8Bit(buffer.left(end));
 }
 
@@ -37,20 +38,28 @@ void setBar(QProgressBar* bar, float value, const QString& toolTip) {
 
 namespace modInfo {
 
-QString LocalComputerName() { return nameThroughBuffer(ComputerInfo::computerName()); }
+QString LocalComputerName() {
+    return nameThroughBuffer(ComputerInfo::computerName());
+}
 
-QString CurrentUserName() { return nameThroughBuffer(ComputerInfo::userName()); }
+QString CurrentUserName() {
+    return nameThroughBuffer(ComputerInfo::userName());
+}
 
 QString SpaceText(double bytes) {
     double v = bytes;
-    if (v < 1000) return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("bytes");
+    if (v < 1000)
+        return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("bytes");
     v /= 1000;
-    if (v < 1000) return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("kb");
+    if (v < 1000)
+        return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("kb");
     v /= 1000;
     return NumberFormat::fixedTwoGrouped(v) + QStringLiteral("mg");
 }
 
-QString notAvailableText() { return QStringLiteral("Not available"); }
+QString notAvailableText() {
+    return QStringLiteral("Not available");
+}
 
 void ShowDriveSpace(frmDrive& dialog, QChar drive) {
     std::optional<DriveInfo::Space> space;
@@ -63,7 +72,8 @@ void ShowDriveSpace(frmDrive& dialog, QChar drive) {
         dialog.txtFreeSpace->setText(notAvailableText());
         dialog.txtUsedSpace->setText(notAvailableText());
         dialog.txtTotalSize->setText(notAvailableText());
-        for (QProgressBar* bar : dialog.ProgressBar1) setBar(bar, 0.0f, notAvailableText());
+        for (QProgressBar* bar : dialog.ProgressBar1)
+            setBar(bar, 0.0f, notAvailableText());
         return;
     }
 
@@ -74,12 +84,14 @@ void ShowDriveSpace(frmDrive& dialog, QChar drive) {
     dialog.txtTotalSize->setText(SpaceText(total));
     if (total <= 0) {
         // A share of nothing: the bars stay empty rather than showing a division by zero.
-        for (QProgressBar* bar : dialog.ProgressBar1) setBar(bar, 0.0f, notAvailableText());
+        for (QProgressBar* bar : dialog.ProgressBar1)
+            setBar(bar, 0.0f, notAvailableText());
         return;
     }
     const float freeShare = float(100.0 * free / total);
     setBar(dialog.ProgressBar1[0], freeShare, NumberFormat::percent(free / total));
-    setBar(dialog.ProgressBar1[1], 100.0f - freeShare, NumberFormat::percent((total - free) / total));
+    setBar(dialog.ProgressBar1[1], 100.0f - freeShare,
+           NumberFormat::percent((total - free) / total));
 }
 
 }  // namespace modInfo

@@ -1,9 +1,9 @@
 #include "ComputerInfo.h"
 
-#include <cerrno>
-#include <climits>
 #include <pwd.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -20,7 +20,8 @@ ComputerInfo::NameSource& userSource() {
 
 std::optional<QByteArray> hostComputerName() {
     char name[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(name, sizeof name) != 0) return std::nullopt;
+    if (::gethostname(name, sizeof name) != 0)
+        return std::nullopt;
     name[HOST_NAME_MAX] = '\0';  // POSIX leaves a truncated name unterminated
     return QByteArray(name);
 }
@@ -36,7 +37,8 @@ std::optional<QByteArray> hostUserName() {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (error != 0 || found == nullptr || found->pw_name == nullptr) return std::nullopt;
+        if (error != 0 || found == nullptr || found->pw_name == nullptr)
+            return std::nullopt;
         return QByteArray(found->pw_name);
     }
 }
@@ -49,9 +51,15 @@ std::optional<QByteArray> computerName() {
     return computerSource() ? computerSource()() : hostComputerName();
 }
 
-std::optional<QByteArray> userName() { return userSource() ? userSource()() : hostUserName(); }
+std::optional<QByteArray> userName() {
+    return userSource() ? userSource()() : hostUserName();
+}
 
-void setComputerNameSourceForTesting(NameSource source) { computerSource() = std::move(source); }
-void setUserNameSourceForTesting(NameSource source) { userSource() = std::move(source); }
+void setComputerNameSourceForTesting(NameSource source) {
+    computerSource() = std::move(source);
+}
+void setUserNameSourceForTesting(NameSource source) {
+    userSource() = std::move(source);
+}
 
 }  // namespace ComputerInfo

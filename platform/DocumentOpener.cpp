@@ -3,8 +3,8 @@
 #include "platform/Failure.h"
 #include "platform/WinPath.h"
 
-#include <QDesktopServices>
 #include <sys/stat.h>
+#include <QDesktopServices>
 
 namespace {
 
@@ -29,13 +29,18 @@ bool open(const QString& target) {
         return false;
     }
     struct stat st {};
-    if (host.isEmpty() || ::lstat(host.constData(), &st) != 0) return false;
+    if (host.isEmpty() || ::lstat(host.constData(), &st) != 0)
+        return false;
     const QUrl url = urlOfHostPath(host);
-    if (!url.isValid()) return false;
-    if (testOpener()) return testOpener()(url);
+    if (!url.isValid())
+        return false;
+    if (testOpener())
+        return testOpener()(url);
     return QDesktopServices::openUrl(url);
 }
 
-void setOpenerForTesting(Opener opener) { testOpener() = std::move(opener); }
+void setOpenerForTesting(Opener opener) {
+    testOpener() = std::move(opener);
+}
 
 }  // namespace DocumentOpener

@@ -18,7 +18,8 @@ void run(frmMain& window) {
     try {
         // 1. Normalise the path box; writing it runs the window's path check.
         window.Text1->setText(modMain::NormalizeFolderPath(window.Text1->text()));
-        if (target.isNull()) return;
+        if (target.isNull())
+            return;
         try {
             // 2. The drive list on the path's drive: reaching the picker loads it, and a new
             //    drive opens that drive's current folder.
@@ -44,7 +45,8 @@ void run(frmMain& window) {
     // 4. The picker, modal over the frame, until Ok or Cancel.
     frmBrowse::picker()->showModal();
     // 5. and 6. Cancel keeps the box as step 1 left it; Ok writes the chosen folder back.
-    if (target.isNull() || frmBrowse::canceled) return;
+    if (target.isNull() || frmBrowse::canceled)
+        return;
     window.Text1->setText(frmBrowse::path);
 }
 

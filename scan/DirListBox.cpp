@@ -35,7 +35,8 @@ QStringList DirListBox::subFolders(const ResolvedPath& folder) {
         QStringList names;
         for (const FileSystemFolder& sub : FileSystemFolder(folder).SubFolders()) {
             const QString name = sub.Name();
-            if (!name.startsWith(u'.')) names << name;  // hidden folders stay out of the list
+            if (!name.startsWith(u'.'))
+                names << name;  // hidden folders stay out of the list
         }
         return names;
     } catch (const Failure& failure) {
@@ -47,7 +48,9 @@ QStringList DirListBox::subFolders(const ResolvedPath& folder) {
     }
 }
 
-void DirListBox::setPath(const QString& text) { open(WinPath::resolve(text)); }
+void DirListBox::setPath(const QString& text) {
+    open(WinPath::resolve(text));
+}
 
 void DirListBox::open(const ResolvedPath& folder) {
     const QStringList children = subFolders(folder);  // throws before anything changes
@@ -92,7 +95,9 @@ void DirListBox::fill(const ResolvedPath& folder, const QStringList& children, b
     }
     expandAll();
     setCurrentItem(m_openItem);
-    scrollToItem(m_openItem, QAbstractItemView::PositionAtTop);
+    // The parents stay in sight above the open folder as long as the list can show them.
+    scrollToTop();
+    scrollToItem(m_openItem, QAbstractItemView::EnsureVisible);
 }
 
 ResolvedPath DirListBox::pathOfEntry(const QTreeWidgetItem* item) const {
@@ -103,7 +108,8 @@ ResolvedPath DirListBox::pathOfEntry(const QTreeWidgetItem* item) const {
 }
 
 void DirListBox::openEntry(QTreeWidgetItem* item) {
-    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled)) return;
+    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled))
+        return;
     const ResolvedPath target = pathOfEntry(item);
     try {
         open(target);
@@ -124,6 +130,11 @@ void DirListBox::openEntry(QTreeWidgetItem* item) {
     }
 }
 
+void DirListBox::drawBranches(QPainter* /*painter*/, const QRect& /*rect*/,
+                              const QModelIndex& /*index*/) const {
+    // Every entry is open for good: no expand or collapse marks, no branch lines.
+}
+
 void DirListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         openEntry(currentItem());
@@ -142,9 +153,11 @@ QStringList DirListBox::entryTexts() const {
 
 QStringList DirListBox::subFolderTexts() const {
     QStringList texts;
-    if (m_openItem == nullptr) return texts;
+    if (m_openItem == nullptr)
+        return texts;
     for (int i = 0; i < m_openItem->childCount(); ++i) {
-        if (m_openItem->child(i)->flags() & Qt::ItemIsEnabled) texts << m_openItem->child(i)->text(0);
+        if (m_openItem->child(i)->flags() & Qt::ItemIsEnabled)
+            texts << m_openItem->child(i)->text(0);
     }
     return texts;
 }

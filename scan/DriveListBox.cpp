@@ -8,7 +8,9 @@
 
 namespace {
 
-QString driveText(QChar letter) { return QString(letter.toLower()) + u':'; }
+QString driveText(QChar letter) {
+    return QString(letter.toLower()) + u':';
+}
 
 }  // namespace
 
@@ -30,21 +32,26 @@ void DriveListBox::reloadDrives() {
                 QVariant(driveText(entry.letter)));
     }
     int index = chosen.isEmpty() ? -1 : findData(chosen);
-    if (index < 0 && count() > 0) index = 0;
+    if (index < 0 && count() > 0)
+        index = 0;
     setCurrentIndex(index);
     m_lastIndex = index;
 }
 
-QString DriveListBox::drive() const { return currentData().toString(); }
+QString DriveListBox::drive() const {
+    return currentData().toString();
+}
 
 void DriveListBox::setDrive(const QString& text) {
     const int index = text.isEmpty() ? -1 : findData(driveText(text.at(0)));
-    if (index < 0) throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
+    if (index < 0)
+        throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
     setCurrentIndex(index);  // emits Change through indexChanged when the drive is another one
 }
 
 void DriveListBox::indexChanged(int index) {
-    if (index == m_lastIndex) return;
+    if (index == m_lastIndex)
+        return;
     m_lastIndex = index;
     emit Change();
 }

@@ -73,7 +73,9 @@ frmBrowse* frmBrowse::picker() {
     return loadedPicker();
 }
 
-bool frmBrowse::isLoaded() { return !loadedPicker().isNull(); }
+bool frmBrowse::isLoaded() {
+    return !loadedPicker().isNull();
+}
 
 void frmBrowse::Form_Load() {
     // The borderless window shows exactly its frame.
@@ -96,7 +98,8 @@ void frmBrowse::Form_Load() {
 
 void frmBrowse::Drive1_Change() {
     const QString drive = Drive1->drive();
-    if (!drive.isEmpty()) openFolderOfDrive(drive.at(0));
+    if (!drive.isEmpty())
+        openFolderOfDrive(drive.at(0));
 }
 
 void frmBrowse::openFolderOfDrive(QChar drive) {
@@ -138,7 +141,8 @@ void frmBrowse::Command2_Click() {
 
 void frmBrowse::leave() {
     // Unloaded at once: the next Browse loads a fresh picker even before this one is deleted.
-    if (loadedPicker() == this) loadedPicker() = nullptr;
+    if (loadedPicker() == this)
+        loadedPicker() = nullptr;
     m_leaving = true;
     close();
 }

@@ -14,10 +14,13 @@ namespace {
 // A folder has no content of its own and shows 0, as Windows reports folder entries.
 qint64 itemLength(const QString& path) {
     const QByteArray host = WinPath::resolve(path).hostPath();
-    if (host.isEmpty()) throw Failure::fromNumber(ErrorNumber::FileNotFound);
+    if (host.isEmpty())
+        throw Failure::fromNumber(ErrorNumber::FileNotFound);
     struct stat st {};
-    if (::lstat(host.constData(), &st) != 0) throw Failure::fromNumber(ErrorNumber::FileNotFound);
-    if (S_ISDIR(st.st_mode)) return 0;
+    if (::lstat(host.constData(), &st) != 0)
+        throw Failure::fromNumber(ErrorNumber::FileNotFound);
+    if (S_ISDIR(st.st_mode))
+        return 0;
     if (S_ISLNK(st.st_mode)) {
         struct stat target {};
         if (::stat(host.constData(), &target) == 0 && S_ISREG(target.st_mode))
@@ -35,7 +38,8 @@ QString FormatFileSize(const QString& path) {
     // 1000 itself stays in bytes; the unit is chosen before rounding, so 999,999 is "1000 kb".
     if (n > 1000) {
         const double k = double(n) / 1000.0;
-        if (k >= 1000.0) return NumberFormat::roundedShortest(k / 1000.0) + QStringLiteral(" meg");
+        if (k >= 1000.0)
+            return NumberFormat::roundedShortest(k / 1000.0) + QStringLiteral(" meg");
         return NumberFormat::roundedShortest(k) + QStringLiteral(" kb");
     }
     return QString::number(n) + QStringLiteral(" bytes");

@@ -46,17 +46,22 @@ bool clickLink(QWebEngineView* view, const QString& selector) {
     const QVariantList centre =
         evaluate(view, QStringLiteral("(function() { const e = document.querySelector('%1');"
                                       " e.scrollIntoView({block: 'center'});"
-                                      " const r = e.getBoundingClientRect();"
+                                      " const r = e.getClientRects()[0];"
                                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                            .arg(selector))
             .toList();
     if (centre.size() != 2) return false;
-    qDebug() << "click" << selector << centre;
     QWidget* surface = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
     QTest::mouseMove(surface, at);
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
     return true;
+}
+
+// The view hands its focus to the surface that draws the page.
+bool browserHasFocus(QWebEngineView* view) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == view || focus == view->focusProxy());
 }
 
 // A port on 127.0.0.1 that nothing listens on: bound once, then released.
@@ -183,9 +188,7 @@ void tst_frmWebHelp::layoutStaysWhenResized() {
     // Tab order: the browser first, then the four buttons from left to right. Inside the page
     // Tab walks the page's links, as in any browser, so the order is checked from the buttons.
     QTRY_COMPARE(QApplication::activeWindow(), window);
-    qDebug() << "focus" << QApplication::focusWidget() << window->WebBrowser1->focusProxy();
-    QTRY_VERIFY(window->WebBrowser1->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == window->WebBrowser1);
+    QTRY_VERIFY(browserHasFocus(window->WebBrowser1));
     QPushButton* buttons[] = {window->Command1, window->Command2, window->Command3,
                               window->Command4};
     buttons[0]->setFocus(Qt::TabFocusReason);
@@ -193,9 +196,11 @@ void tst_frmWebHelp::layoutStaysWhenResized() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), buttons[i]);
     }
+    QTest::keyClick(buttons[3], Qt::Key_Tab);
+    QTRY_VERIFY(browserHasFocus(window->WebBrowser1));
+    buttons[0]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(buttons[0], Qt::Key_Backtab);
-    QTRY_VERIFY(window->WebBrowser1->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == window->WebBrowser1);
+    QTRY_VERIFY(browserHasFocus(window->WebBrowser1));
 }
 
 void tst_frmWebHelp::homeButtonsNavigate() {
@@ -309,6 +314,8 @@ void tst_frmWebHelp::failedPageShowsOneBox_data() {
                                        << "http://127.0.0.1:<closed>/";
     QTest::newRow("Varelin Home") << "<help>" << "http://127.0.0.1:<closed>" << true
                                   << "http://127.0.0.1:<closed>/";
+    QTest::newRow("page the server does not have") << "<help>/nothing" << "<maker>" << false
+                                                   << "<help>/nothing";
     QTest::newRow("missing help page") << "foldertrek-help://home/missing.html" << "<maker>"
                                        << false << "foldertrek-help://home/missing.html";
     QTest::newRow("other host of the help scheme") << "foldertrek-help://elsewhere" << "<maker>"
@@ -361,10 +368,10 @@ void tst_frmWebHelp::offlineHelpHomeLoads() {
     QCOMPARE(view->url().scheme(), QStringLiteral("foldertrek-help"));
     QCOMPARE(view->url().host(), QStringLiteral("home"));
     // The shared style sheet arrives too, and relative links lead to the other pages.
-    QCOMPARE(evaluate(view, "getComputedStyle(document.querySelector('h1')).color").toString(),
-             QStringLiteral("rgb(29, 63, 143)"));
-    QCOMPARE(evaluate(view, "document.querySelector('img.logo').naturalWidth").toInt(), 32);
-    QVERIFY(clickLink(view, QStringLiteral("a[href=\"scanning.html\"]")));
+    QTRY_COMPARE(evaluate(view, "getComputedStyle(document.querySelector('h1')).color").toString(),
+                 QStringLiteral("rgb(29, 63, 143)"));
+    QTRY_COMPARE(evaluate(view, "document.querySelector('img.logo').naturalWidth").toInt(), 32);
+    QVERIFY(clickLink(view, QStringLiteral("ul.contents a[href=\"scanning.html\"]")));
     QTRY_COMPARE(view->title(), QStringLiteral("Scanning a folder - Foldertrek Help"));
     window->Command3->click();
     QTRY_COMPARE(view->title(), QStringLiteral("Foldertrek Help"));

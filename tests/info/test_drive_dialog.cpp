@@ -10,12 +10,12 @@
 #include "scan/DriveListBox.h"
 #include "scan/MainWindowFixture.h"
 
+#include <unistd.h>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTimer>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -69,8 +69,10 @@ Seen look(frmDrive* dialog) {
 void withDialog(frmMain* window, const std::function<void(frmDrive*)>& whileOpen) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) dialog = frmDrive::openDialog();
-        if (dialog == nullptr) return;
+        if (dialog == nullptr)
+            dialog = frmDrive::openDialog();
+        if (dialog == nullptr)
+            return;
         whileOpen(dialog);
         dialog->close();
     });
@@ -97,7 +99,8 @@ private slots:
         DriveTable::reload();
         // C: a quarter free; D: a tenth used.
         DriveInfo::setSpaceSourceForTesting([](const DriveTable::Drive& drive) {
-            if (drive.letter == u'C') return DriveInfo::Space{25000000000LL, 100000000000LL};
+            if (drive.letter == u'C')
+                return DriveInfo::Space{25000000000LL, 100000000000LL};
             return DriveInfo::Space{900000, 1000000};
         });
         modDriveType::setTypeSourceForTesting([](const QString& root) {
@@ -179,8 +182,8 @@ private slots:
         QCOMPARE(tabs, (QStringList{"Space &Avaliable", "Space &Used"}));
         QCOMPARE(tips, (QStringList{"Free disk storage space left",
                                     "The percentage of space used on the disk"}));
-        QCOMPARE(labels, (QStringList{"Computer Name:", "User Name:", "Drive", "Drive Type:",
-                                      "Free Space:", "Used Space:", "Total Size:"}));
+        QCOMPARE(labels, (QStringList{"Computer Name:", "User Name:", "Drive",
+                                      "Drive Type:", "Free Space:", "Used Space:", "Total Size:"}));
     }
 
     void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {
@@ -242,7 +245,8 @@ private slots:
         QFETCH(bool, throws);
         QFETCH(QString, spaceText);
         DriveInfo::setSpaceSourceForTesting([throws](const DriveTable::Drive&) -> DriveInfo::Space {
-            if (throws) throw Failure::fromNumber(ErrorNumber::DiskNotReady);
+            if (throws)
+                throw Failure::fromNumber(ErrorNumber::DiskNotReady);
             return {0, 0};
         });
         FrameSession session;
@@ -271,7 +275,8 @@ private slots:
         QFETCH(bool, throws);
         QFETCH(QString, text);
         modDriveType::setTypeSourceForTesting([throws](const QString&) -> unsigned {
-            if (throws) throw Failure::fromNumber(ErrorNumber::InvalidArgument);
+            if (throws)
+                throw Failure::fromNumber(ErrorNumber::InvalidArgument);
             return 0;
         });
         FrameSession session;
@@ -285,19 +290,24 @@ private slots:
         QTest::addColumn<bool>("computerFails");
         QTest::addColumn<QString>("computer");
         QTest::addColumn<QString>("user");
-        QTest::newRow("computer name") << true << "Computer Name not detected" << "tester";
-        QTest::newRow("user name") << false << "box" << "Username not detected";
+        QTest::newRow("computer name") << true << "Computer Name not detected"
+                                       << "tester";
+        QTest::newRow("user name") << false << "box"
+                                   << "Username not detected";
     }
     void namesThatCannotBeRead() {
         QFETCH(bool, computerFails);
         QFETCH(QString, computer);
         QFETCH(QString, user);
-        ComputerInfo::setComputerNameSourceForTesting([computerFails]() -> std::optional<QByteArray> {
-            if (computerFails) return std::nullopt;
-            return QByteArray("box");
-        });
+        ComputerInfo::setComputerNameSourceForTesting(
+            [computerFails]() -> std::optional<QByteArray> {
+                if (computerFails)
+                    return std::nullopt;
+                return QByteArray("box");
+            });
         ComputerInfo::setUserNameSourceForTesting([computerFails]() -> std::optional<QByteArray> {
-            if (!computerFails) return std::nullopt;
+            if (!computerFails)
+                return std::nullopt;
             return QByteArray("tester");
         });
         FrameSession session;

@@ -8,10 +8,9 @@
 #include "platform/Failure.h"
 #include "support/TestSupport.h"
 
+#include <unistd.h>
 #include <QLocale>
 #include <QtTest>
-#include <unistd.h>
-
 
 class DriveInfoTest : public QObject {
     Q_OBJECT
@@ -77,13 +76,15 @@ private slots:
         QFETCH(bool, isRoot);
         const unsigned cType = DriveInfo::typeOf(*DriveTable::current().find(u'C'));
         QCOMPARE(DriveInfo::driveType(text), isRoot ? cType : DriveInfo::Type::NoRootDir);
-        if (!isRoot) QCOMPARE(modDriveType::DriveTypeText(text), QStringLiteral("Hard Drive"));
+        if (!isRoot)
+            QCOMPARE(modDriveType::DriveTypeText(text), QStringLiteral("Hard Drive"));
     }
 
     void aLetterWithoutADriveIsNoRoot() {
         QChar missing;
         for (char16_t c = u'Z'; c > u'C'; --c)
-            if (DriveTable::current().find(QChar(c)) == nullptr) missing = QChar(c);
+            if (DriveTable::current().find(QChar(c)) == nullptr)
+                missing = QChar(c);
         QVERIFY(!missing.isNull());
         QCOMPARE(DriveInfo::driveType(QString(missing) + u':'), DriveInfo::Type::NoRootDir);
     }
@@ -118,7 +119,8 @@ private slots:
     void spaceOfAMissingDriveAndOfAFakeOne() {
         QChar missing;
         for (char16_t c = u'Z'; c > u'C'; --c)
-            if (DriveTable::current().find(QChar(c)) == nullptr) missing = QChar(c);
+            if (DriveTable::current().find(QChar(c)) == nullptr)
+                missing = QChar(c);
         try {
             (void)DriveInfo::space(missing);
             QFAIL("a letter without a drive has no space");
@@ -164,7 +166,8 @@ private slots:
         QTest::addColumn<QString>("result");
         const QString fill(255, QChar(0xFF));
         QTest::newRow("a name") << true << QByteArray("workstation") << "workstation";
-        QTest::newRow("UTF-8") << true << QByteArray("J\xc3\xbcrgen") << QString::fromUtf8("J\xc3\xbcrgen");
+        QTest::newRow("UTF-8") << true << QByteArray("J\xc3\xbcrgen")
+                               << QString::fromUtf8("J\xc3\xbcrgen");
         QTest::newRow("the call fails") << false << QByteArray() << fill;
         QTest::newRow("254 characters fit") << true << QByteArray(254, 'n') << QString(254, u'n');
         QTest::newRow("255 do not fit with the NUL") << true << QByteArray(255, 'n') << fill;
@@ -175,7 +178,8 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, result);
         const ComputerInfo::NameSource source = [&]() -> std::optional<QByteArray> {
-            if (!read) return std::nullopt;
+            if (!read)
+                return std::nullopt;
             return name;
         };
         ComputerInfo::setComputerNameSourceForTesting(source);
@@ -191,7 +195,8 @@ private slots:
         const QString user = modInfo::CurrentUserName();
         QVERIFY(!user.isEmpty());
         QVERIFY(user.size() < 255);
-        if (runningAsRoot()) QCOMPARE(user, QStringLiteral("root"));
+        if (runningAsRoot())
+            QCOMPARE(user, QStringLiteral("root"));
     }
 
 private:

@@ -13,9 +13,11 @@ QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
                      const QModelIndex& parent = {}) {
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        if (index.data().toString() == text) return index;
+        if (index.data().toString() == text)
+            return index;
         const QModelIndex below = findNode(model, text, index);
-        if (below.isValid()) return below;
+        if (below.isValid())
+            return below;
     }
     return {};
 }
@@ -56,7 +58,8 @@ private slots:
         QVERIFY(box->parentWidget() == nullptr);
         QVERIFY(box->windowFlags() & Qt::Tool);
         QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(
+            !(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(box->size(), QSize(143, 85));
         QCOMPARE(box->minimumSize(), box->maximumSize());
 
@@ -280,7 +283,8 @@ private slots:
         ProgramEndRecorder ends;
         {
             FrameSession session;
-            if (closeBoxFirst) frmFile::box()->close();
+            if (closeBoxFirst)
+                frmFile::box()->close();
             session.frame()->close();
             QCOMPARE(ends.count(), 1);
             QCOMPARE(m_sandbox.readRaw("ShowFileBox"), stored);
@@ -289,7 +293,8 @@ private slots:
         FrameSession next;
         QCOMPARE(frmFile::isShown(), stored == u"True");
         QCOMPARE(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked(), stored == u"True");
-        if (stored == u"True") QCOMPARE(frmFile::box()->pos(), besideFrame());
+        if (stored == u"True")
+            QCOMPARE(frmFile::box()->pos(), besideFrame());
     }
 
     void storedValuesAtStart_data() {

@@ -62,7 +62,8 @@ private slots:
     void aTreePathWithADoubledBackslashAfterTheDrive() {
         // Items right below a drive root come from the tree as "C:\\name".
         m_tree.file("tree.txt", 1500);
-        const QString doubled = m_tree.windowsPath("tree.txt").replace(0, 3, QStringLiteral("C:\\\\"));
+        const QString doubled =
+            m_tree.windowsPath("tree.txt").replace(0, 3, QStringLiteral("C:\\\\"));
         QVERIFY(doubled.startsWith(QStringLiteral("C:\\\\")));
         QCOMPARE(modMain::FormatFileSize(doubled), QStringLiteral("1.5 kb"));
     }

@@ -64,18 +64,24 @@ PickerSeen browse(const std::function<void()>& start,
     QObject context;
     QTimer::singleShot(0, &context, [&] {
         auto* picker = qobject_cast<frmBrowse*>(QApplication::activeModalWidget());
-        if (picker == nullptr) return;
+        if (picker == nullptr)
+            return;
         seen = look(picker);
         QPointer<frmBrowse> guard(picker);
         whileOpen(picker);
-        if (guard && guard->isVisible()) QTest::mouseClick(guard->Command2, Qt::LeftButton);
+        if (guard && guard->isVisible())
+            QTest::mouseClick(guard->Command2, Qt::LeftButton);
     });
     start();
     return seen;
 }
 
-void clickOk(frmBrowse* picker) { QTest::mouseClick(picker->Command1, Qt::LeftButton); }
-void clickCancel(frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); }
+void clickOk(frmBrowse* picker) {
+    QTest::mouseClick(picker->Command1, Qt::LeftButton);
+}
+void clickCancel(frmBrowse* picker) {
+    QTest::mouseClick(picker->Command2, Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -107,13 +113,15 @@ private slots:
             m_sandbox.setRaw("Drives/C", tree.hostPath());
             DriveTable::reload();
         }
-        const QString folder = relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
+        const QString folder =
+            relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         window->Text1->setText(folder);
         frmBrowse::path = QStringLiteral("from before");
         QStringList pathChecks;
-        connect(window->Text1, &QLineEdit::textChanged, [&](const QString& text) { pathChecks << text; });
+        connect(window->Text1, &QLineEdit::textChanged,
+                [&](const QString& text) { pathChecks << text; });
 
         const PickerSeen seen = browse([&] { QTest::mouseClick(window->Command2, Qt::LeftButton); },
                                        [](frmBrowse* picker) { clickOk(picker); });
@@ -164,15 +172,17 @@ private slots:
         window->Text1->setText(tree.windowsPath("at"));
         QSize size;
         bool frameless = false, modal = false, owned = false, anyDefault = true;
-        const PickerSeen seen = browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            size = picker->size();
-            frameless = picker->windowFlags() & Qt::FramelessWindowHint;
-            modal = picker->isModal();
-            owned = picker->parentWidget() == frmMDI::instance();
-            anyDefault = picker->Command1->isDefault() || picker->Command1->autoDefault() ||
-                         picker->Command2->isDefault() || picker->Command2->autoDefault();
-            clickOk(picker);
-        });
+        const PickerSeen seen = browse(
+            [&] { window->Command2->click(); },
+            [&](frmBrowse* picker) {
+                size = picker->size();
+                frameless = picker->windowFlags() & Qt::FramelessWindowHint;
+                modal = picker->isModal();
+                owned = picker->parentWidget() == frmMDI::instance();
+                anyDefault = picker->Command1->isDefault() || picker->Command1->autoDefault() ||
+                             picker->Command2->isDefault() || picker->Command2->autoDefault();
+                clickOk(picker);
+            });
         QCOMPARE(size, QSize(265, 393));
         QVERIFY(frameless);
         QVERIFY(modal);
@@ -192,12 +202,13 @@ private slots:
         frmMain* window = frmMain::primaryIfOpen();
         window->Text1->setText(tree.windowsPath("top"));
         PickerSeen afterOpen;
-        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            doubleClick(picker, QStringLiteral("one"));
-            singleClick(picker, QStringLiteral("two"));
-            afterOpen = look(picker);
-            clickOk(picker);
-        });
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   doubleClick(picker, QStringLiteral("one"));
+                   singleClick(picker, QStringLiteral("two"));
+                   afterOpen = look(picker);
+                   clickOk(picker);
+               });
         QCOMPARE(afterOpen.folder, tree.windowsPath("top/one"));
         QCOMPARE(afterOpen.subFolders, QStringList{QStringLiteral("two")});
         QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
@@ -211,17 +222,18 @@ private slots:
         window->Text1->setText(tree.windowsPath("top"));
         bool stillOpen = false;
         QString afterEnter;
-        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            QTest::keyClick(picker, Qt::Key_Escape);
-            QTest::keyClick(picker->Command1, Qt::Key_Return);
-            stillOpen = picker->isVisible();
-            // Enter on a highlighted entry of the folder list opens it.
-            picker->Dir1->setFocus();
-            picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
-            QTest::keyClick(picker->Dir1, Qt::Key_Return);
-            afterEnter = picker->Dir1->path();
-            clickOk(picker);
-        });
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   QTest::keyClick(picker, Qt::Key_Escape);
+                   QTest::keyClick(picker->Command1, Qt::Key_Return);
+                   stillOpen = picker->isVisible();
+                   // Enter on a highlighted entry of the folder list opens it.
+                   picker->Dir1->setFocus();
+                   picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
+                   QTest::keyClick(picker->Dir1, Qt::Key_Return);
+                   afterEnter = picker->Dir1->path();
+                   clickOk(picker);
+               });
         QVERIFY(stillOpen);
         QCOMPARE(afterEnter, tree.windowsPath("top/one"));
         QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
@@ -232,7 +244,7 @@ private slots:
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         CurrentFolder::change(QStringLiteral("D:\\inner"));  // D:'s own current folder
-        window->Text1->setText(tree.windowsPath());            // back on C:
+        window->Text1->setText(tree.windowsPath());          // back on C:
         window->Text1->setText(QStringLiteral("D:\\missing"));
         QCOMPARE(pathBoxColour(window), red);
         m_boxes.reset();
@@ -261,8 +273,8 @@ private slots:
         m_sandbox.setRaw("Drives/D", QString());
         DriveTable::reload();
         m_boxes.reset();
-        const PickerSeen seen = browse([&] { window->Command2->click(); },
-                                       [](frmBrowse* picker) { clickOk(picker); });
+        const PickerSeen seen =
+            browse([&] { window->Command2->click(); }, [](frmBrowse* picker) { clickOk(picker); });
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find device")});
         QVERIFY(seen.shown);
         QCOMPARE(seen.drive, QStringLiteral("c:"));
@@ -280,12 +292,12 @@ private slots:
         FaultInjection::failFolderListing(tree.windowsPath("broken"), EIO);
         window->Text1->setText(tree.windowsPath("broken"));
         m_boxes.reset();
-        const PickerSeen seen = browse([&] { window->Command2->click(); },
-                                       [](frmBrowse* picker) { clickOk(picker); });
+        const PickerSeen seen =
+            browse([&] { window->Command2->click(); }, [](frmBrowse* picker) { clickOk(picker); });
         QVERIFY(!seen.shown);
-        QCOMPARE(m_boxes.texts(),
-                 QStringList{QStringLiteral("An unexpected error has occured:\nNumber:  57\n"
-                                            "Description:  Device I/O error\nSource:  Foldertrek")});
+        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral(
+                                      "An unexpected error has occured:\nNumber:  57\n"
+                                      "Description:  Device I/O error\nSource:  Foldertrek")});
         QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
         QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
         QVERIFY(!frmBrowse::isLoaded());
@@ -299,14 +311,15 @@ private slots:
         CurrentFolder::change(QStringLiteral("D:\\inner\\deeper"));
         window->Text1->setText(tree.windowsPath());
         PickerSeen onD, backOnC;
-        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            picker->Drive1->setCurrentIndex(picker->Drive1->findData(QStringLiteral("d:")));
-            onD = look(picker);
-            picker->Drive1->setDrive(QStringLiteral("c"));
-            backOnC = look(picker);
-            picker->Drive1->setDrive(QStringLiteral("d"));
-            clickOk(picker);
-        });
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   picker->Drive1->setCurrentIndex(picker->Drive1->findData(QStringLiteral("d:")));
+                   onD = look(picker);
+                   picker->Drive1->setDrive(QStringLiteral("c"));
+                   backOnC = look(picker);
+                   picker->Drive1->setDrive(QStringLiteral("d"));
+                   clickOk(picker);
+               });
         QCOMPARE(onD.folder, QStringLiteral("D:\\inner\\deeper"));
         QCOMPARE(onD.entries, (QStringList{"D:\\", "inner", "deeper"}));
         QCOMPARE(backOnC.folder, tree.windowsPath());
@@ -324,13 +337,14 @@ private slots:
         FaultInjection::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);
         FaultInjection::failFolderListing(QStringLiteral("D:\\"), ENOMEDIUM);
         PickerSeen onD, backOnC;
-        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            picker->Drive1->setDrive(QStringLiteral("d:"));
-            onD = look(picker);
-            picker->Drive1->setDrive(QStringLiteral("c:"));
-            backOnC = look(picker);
-            clickOk(picker);
-        });
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   picker->Drive1->setDrive(QStringLiteral("d:"));
+                   onD = look(picker);
+                   picker->Drive1->setDrive(QStringLiteral("c:"));
+                   backOnC = look(picker);
+                   clickOk(picker);
+               });
         QVERIFY(m_boxes.boxes.isEmpty());
         QCOMPARE(onD.drive, QStringLiteral("d:"));
         QCOMPARE(onD.folder, QStringLiteral("D:\\"));
@@ -348,11 +362,12 @@ private slots:
         window->Text1->setText(tree.windowsPath());
         QVERIFY(QDir(m_other.hostPath("second")).removeRecursively());
         PickerSeen onD;
-        browse([&] { window->Command2->click(); }, [&](frmBrowse* picker) {
-            picker->Drive1->setDrive(QStringLiteral("d:"));
-            onD = look(picker);
-            clickCancel(picker);
-        });
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   picker->Drive1->setDrive(QStringLiteral("d:"));
+                   onD = look(picker);
+                   clickCancel(picker);
+               });
         QCOMPARE(onD.folder, QStringLiteral("D:\\"));
         QCOMPARE(onD.subFolders, QStringList{QStringLiteral("inner")});
         m_other.folder("second");
@@ -366,16 +381,17 @@ private slots:
         primary->Text1->setText(tree.windowsPath("first"));
         frmMain* secondary = frmMain::openSecondary();
         secondary->Text1->setText(tree.windowsPath("second"));
-        browse([&] { secondary->mnuGotoBrowse->trigger(); }, [](frmBrowse* picker) {
-            doubleClick(picker, QStringLiteral("sub"));
-            clickOk(picker);
-        });
+        browse([&] { secondary->mnuGotoBrowse->trigger(); },
+               [](frmBrowse* picker) {
+                   doubleClick(picker, QStringLiteral("sub"));
+                   clickOk(picker);
+               });
         QCOMPARE(secondary->Text1->text(), tree.windowsPath("second/sub"));
         QCOMPARE(primary->Text1->text(), tree.windowsPath("first"));
 
         // The same shared picker serves the primary window next, loaded afresh.
-        const PickerSeen seen = browse([&] { primary->Command2->click(); },
-                                       [](frmBrowse* picker) { clickOk(picker); });
+        const PickerSeen seen =
+            browse([&] { primary->Command2->click(); }, [](frmBrowse* picker) { clickOk(picker); });
         QCOMPARE(seen.folder, tree.windowsPath("first"));
         QCOMPARE(primary->Text1->text(), tree.windowsPath("first"));
         QCOMPARE(secondary->Text1->text(), tree.windowsPath("second/sub"));
