@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void initHelpResources() { Q_INIT_RESOURCE(help); }
+static void initHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace HelpResources {
 

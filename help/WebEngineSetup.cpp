@@ -9,10 +9,12 @@ namespace WebEngineSetup {
 
 void prepareBeforeApplication() {
     static bool prepared = false;
-    if (prepared) return;
+    if (prepared)
+        return;
     prepared = true;
 
-    if (processRunsAsRoot()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (processRunsAsRoot())
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // A host-syntax scheme, so that help pages link to one another with relative addresses.

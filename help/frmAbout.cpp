@@ -35,6 +35,7 @@ QLabel* addLabel(QWidget* parent, int left, int top, int width, int height) {
     label->setGeometry(Twips::rect(left, top, width, height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);  // a fixed-size label wraps its text at its width
     return label;
 }
 
@@ -62,13 +63,18 @@ frmAbout* frmAbout::load() {
     return box;
 }
 
-frmAbout* frmAbout::instanceIfLoaded() { return theBox(); }
+frmAbout* frmAbout::instanceIfLoaded() {
+    return theBox();
+}
 
 int frmAbout::modifierNumber(Qt::KeyboardModifiers modifiers) {
     int number = 0;
-    if (modifiers & Qt::ShiftModifier) number += 1;
-    if (modifiers & Qt::ControlModifier) number += 2;
-    if (modifiers & Qt::AltModifier) number += 4;
+    if (modifiers & Qt::ShiftModifier)
+        number += 1;
+    if (modifiers & Qt::ControlModifier)
+        number += 2;
+    if (modifiers & Qt::AltModifier)
+        number += 4;
     return number;
 }
 
@@ -110,6 +116,8 @@ frmAbout::frmAbout(QWidget* owner)
     Image1->setGeometry(Twips::rect(2400, 0, 3255, 2265));
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap(QStringLiteral(":/help/images/varelin-logo.svg")));
+    // The logo lies under the transparent labels that reach over it.
+    Image1->lower();
 }
 
 frmAbout::~frmAbout() = default;
@@ -141,7 +149,8 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton &&
+            Label1->rect().contains(mouse->position().toPoint()))
             Label1_Click();
         return true;
     }
@@ -161,7 +170,8 @@ void frmAbout::picIcon_KeyDown(int key) {
 void frmAbout::picIcon_MouseDown(Qt::KeyboardModifiers modifiers) {
     const int shift = modifierNumber(modifiers);
     MessageBoxes::inform(QString::number(shift));
-    if (shift == 1 && eggKey == 2) frmEgg::showModal(this);
+    if (shift == 1 && eggKey == 2)
+        frmEgg::showModal(this);
 }
 
 void frmAbout::Label1_Click() {

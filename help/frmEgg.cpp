@@ -16,8 +16,8 @@ QPointer<frmEgg>& theWindow() {
     return window;
 }
 
-QScrollBar* addScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top,
-                         int width, int height) {
+QScrollBar* addScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,
+                         int height) {
     auto* bar = new QScrollBar(orientation, parent);
     bar->setGeometry(Twips::rect(left, top, width, height));
     bar->setRange(0, 0);
@@ -48,7 +48,9 @@ frmEgg* frmEgg::load(QWidget* fallbackOwner) {
     return window;
 }
 
-frmEgg* frmEgg::instanceIfLoaded() { return theWindow(); }
+frmEgg* frmEgg::instanceIfLoaded() {
+    return theWindow();
+}
 
 QString frmEgg::creditsText() {
     return QStringLiteral("Made by Varelin") + '\n' + QStringLiteral("Main Programmer: R.Ostal") +
@@ -137,9 +139,13 @@ bool frmEgg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmEgg::HScroll1_Change() { doit(); }
+void frmEgg::HScroll1_Change() {
+    doit();
+}
 
-void frmEgg::VScroll1_Change() { doit(); }
+void frmEgg::VScroll1_Change() {
+    doit();
+}
 
 void frmEgg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -23,7 +24,7 @@ QPointer<frmWebHelp>& theWindow() {
     return window;
 }
 
-const QString defaultMakerHome = QStringLiteral("https://www.varelin.example");
+const QString defaultMakerHome = QStringLiteral("https://varelin.example");
 
 }  // namespace
 
@@ -41,7 +42,9 @@ frmWebHelp* frmWebHelp::showHelp() {
     return window;
 }
 
-frmWebHelp* frmWebHelp::instanceIfLoaded() { return theWindow(); }
+frmWebHelp* frmWebHelp::instanceIfLoaded() {
+    return theWindow();
+}
 
 QString frmWebHelp::helpHomeAddress() {
     const QString address = Settings::helpHomeAddress();
@@ -106,12 +109,25 @@ QPushButton* frmWebHelp::addButton(const QString& caption, int left, int top, in
 void frmWebHelp::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // From here on the window is on its way out: the next opening must load a new one.
-    if (event->isAccepted() && theWindow() == this) theWindow().clear();
+    if (event->isAccepted() && theWindow() == this)
+        theWindow().clear();
 }
 
 void frmWebHelp::Navigate(const QString& address) {
     // Like the browser control, a bare "www.example.com" is taken as a web address.
-    WebBrowser1->load(QUrl::fromUserInput(address));
+    const QUrl url = QUrl::fromUserInput(address);
+    // The addresses come from the settings store: only pages go to the engine, never scripts
+    // or other schemes. Anything else fails as a page that cannot be loaded.
+    static const QStringList pageSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                            QStringLiteral("file"),
+                                            QString::fromLatin1(HelpSchemeHandler::scheme())};
+    if (!url.isValid() || !pageSchemes.contains(url.scheme())) {
+        const QString reported = url.isValid() ? url.toString() : address;
+        QMetaObject::invokeMethod(
+            this, [this, reported] { WebBrowser1_NavigateError(reported); }, Qt::QueuedConnection);
+        return;
+    }
+    WebBrowser1->load(url);
 }
 
 void frmWebHelp::Form_Load() {
@@ -119,14 +135,22 @@ void frmWebHelp::Form_Load() {
     Command1_Click();
 }
 
-void frmWebHelp::Command1_Click() { Navigate(helpHomeAddress()); }
+void frmWebHelp::Command1_Click() {
+    Navigate(helpHomeAddress());
+}
 
-void frmWebHelp::Command2_Click() { Navigate(makerHomeAddress()); }
+void frmWebHelp::Command2_Click() {
+    Navigate(makerHomeAddress());
+}
 
 // The engine's back and forward do nothing when there is no page to go to.
-void frmWebHelp::Command3_Click() { WebBrowser1->back(); }
+void frmWebHelp::Command3_Click() {
+    WebBrowser1->back();
+}
 
-void frmWebHelp::Command4_Click() { WebBrowser1->forward(); }
+void frmWebHelp::Command4_Click() {
+    WebBrowser1->forward();
+}
 
 void frmWebHelp::WebBrowser1_loadingChanged(const QWebEngineLoadingInfo& info) {
     // Each failed navigation ends in exactly one failed status; stopped loads are not failures.

@@ -4,6 +4,8 @@
 
 namespace WebEngineSetup {
 
-bool processRunsAsRoot() { return ::geteuid() == 0; }
+bool processRunsAsRoot() {
+    return ::geteuid() == 0;
+}
 
 }  // namespace WebEngineSetup

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -28,25 +29,28 @@ void showMessage(const QString& text, int argc, char** argv) {
 namespace Module1 {
 
 QString mainProgramPath(const QString& ownFolder) {
-    return ownFolder + QStringLiteral("/foldertrek");
+    return QDir(ownFolder).filePath(QStringLiteral("foldertrek"));
 }
 
 bool startMainProgram(const QString& program) {
     const QFileInfo file(program);
-    if (!file.isFile() || !file.isExecutable()) return false;
+    if (!file.isFile() || !file.isExecutable())
+        return false;
     // An argument list, never a command line: a folder name with spaces or quotes stays one path.
     return QProcess::startDetached(program, {QStringLiteral("/h")});
 }
 
 QString notFoundText(const QString& program) {
     return QStringLiteral("File not found:\n") + program +
-           QStringLiteral("\n\nHelpdoor opens Foldertrek's help and must be kept in the same "
-                          "folder as foldertrek.");
+           QStringLiteral(
+               "\n\nHelpdoor opens Foldertrek's help and must be kept in the same "
+               "folder as foldertrek.");
 }
 
 int run(const QString& ownFolder, const std::function<void(const QString& text)>& reportFailure) {
     const QString program = mainProgramPath(ownFolder);
-    if (startMainProgram(program)) return 0;
+    if (startMainProgram(program))
+        return 0;
     reportFailure(notFoundText(program));
     return 1;
 }

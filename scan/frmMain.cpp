@@ -90,6 +90,7 @@ void frmMain::buildControls() {
     Label1->adjustSize();
 
     Line1 = horizontalRule(this, 120, 720, 6600);
+    Label1->raise();
 
     TreeView1 = new QTreeView(this);
     TreeView1->setGeometry(Twips::rect(120, 840, 2415, 5295));

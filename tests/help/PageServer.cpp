@@ -11,9 +11,13 @@ PageServer::PageServer() {
     });
 }
 
-bool PageServer::start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+bool PageServer::start() {
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
 
-QString PageServer::address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString PageServer::address() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 void PageServer::addPage(const QString& path, const QString& title, const QString& body) {
     m_pages.insert(path, QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head>"
@@ -26,10 +30,12 @@ void PageServer::serve(QTcpSocket* socket) {
     // Wait for the whole request head; the browser sends nothing after it for a GET.
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     socket->setProperty("head", head);
-    if (!head.contains("\r\n\r\n")) return;
+    if (!head.contains("\r\n\r\n"))
+        return;
 
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    const QString path =
+        requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
     requests << path;
 
     const auto page = m_pages.constFind(path);

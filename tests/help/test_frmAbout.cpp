@@ -3,6 +3,7 @@
 #include "help/WebEngineSetup.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
+#include "help/frmWebHelp.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +24,8 @@ public:
     EggWatcher() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             frmEgg* egg = frmEgg::instanceIfLoaded();
-            if (egg == nullptr || !egg->isVisible()) return;
+            if (egg == nullptr || !egg->isVisible())
+                return;
             ++opened;
             modal = QApplication::activeModalWidget() == egg;
             owner = egg->parentWidget();
@@ -49,7 +51,8 @@ frmAbout* showAbout() {
 
 void closeAndWait(QWidget* window) {
     QPointer<QWidget> guard = window;
-    if (guard != nullptr) guard->close();
+    if (guard != nullptr)
+        guard->close();
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -112,7 +115,9 @@ void tst_frmAbout::loadSetsTheTexts() {
     QCOMPARE(box->lblTitle->text(), QStringLiteral("Foldertrek"));
     QCOMPARE(box->lblVersion->text(), QStringLiteral("Version 1.0.22"));
     QCOMPARE(box->lblDescription->text(), QStringLiteral("Main Programmer:\n    R.Ostal"));
-    QCOMPARE(box->Label1->text(), QStringLiteral("www.varelin.example"));
+    // With nothing stored, the built-in maker's address, shown as its host name.
+    QCOMPARE(box->Label1->text(), QUrl(frmWebHelp::makerHomeAddress()).host());
+    QVERIFY(!box->Label1->text().isEmpty());
 
     // Fixed tool window, 5730 x 2295 twips, controls at their places (15 twips a pixel).
     QCOMPARE(box->windowType(), Qt::Tool);
@@ -166,7 +171,8 @@ void tst_frmAbout::showModalWaitsAndUnloads() {
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
         frmAbout* box = frmAbout::instanceIfLoaded();
-        if (box == nullptr || !box->isVisible()) return;
+        if (box == nullptr || !box->isVisible())
+            return;
         seen = box;
         modal = QApplication::activeModalWidget() == box;
         box->close();
@@ -179,7 +185,7 @@ void tst_frmAbout::showModalWaitsAndUnloads() {
 }
 
 void tst_frmAbout::gestures_data() {
-    QTest::addColumn<QList<int>>("keys");  // pressed on the icon in this order
+    QTest::addColumn<QList<int>>("keys");    // pressed on the icon in this order
     QTest::addColumn<int>("heldModifiers");  // held while the keys after the first Shift go down
     QTest::addColumn<int>("clickModifiers");
     QTest::addColumn<QString>("boxText");
@@ -201,7 +207,8 @@ void tst_frmAbout::gestures_data() {
     QTest::newRow("F10 then Alt+Shift-click")
         << QList<int>{Qt::Key_F10} << 0 << alt + shift << "5" << false;
     QTest::newRow("Ctrl+Alt-click") << QList<int>{} << 0 << ctrl + alt << "6" << false;
-    QTest::newRow("Shift+Ctrl+Alt-click") << QList<int>{} << 0 << shift + ctrl + alt << "7" << false;
+    QTest::newRow("Shift+Ctrl+Alt-click")
+        << QList<int>{} << 0 << shift + ctrl + alt << "7" << false;
     QTest::newRow("Shift held, F10, a letter, Shift-click")
         << QList<int>{Qt::Key_Shift, Qt::Key_F10, Qt::Key_A} << shift << shift << "1" << false;
     QTest::newRow("Shift held, F12, F10, Shift-click")
@@ -271,17 +278,22 @@ void tst_frmAbout::makerLink_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("browserAnswers");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("opened");  // empty: nothing handed to the browser
+    QTest::addColumn<QString>("opened");   // empty: nothing handed to the browser
     QTest::addColumn<QString>("boxText");  // empty: no message
-    QTest::newRow("https") << "https://maker.test" << true << "maker.test" << "https://maker.test"
+    QTest::newRow("https") << "https://varelin.example" << true << "varelin.example"
+                           << "https://varelin.example"
                            << "";
     QTest::newRow("http with port") << "http://127.0.0.1:8080" << true << "127.0.0.1"
-                                    << "http://127.0.0.1:8080" << "";
-    QTest::newRow("bare host") << "www.varelin.example" << true << "www.varelin.example"
-                               << "http://www.varelin.example" << "";
-    QTest::newRow("no browser") << "https://maker.test" << false << "maker.test" << ""
+                                    << "http://127.0.0.1:8080"
+                                    << "";
+    QTest::newRow("bare host") << "varelin.example" << true << "varelin.example"
+                               << "http://varelin.example"
+                               << "";
+    QTest::newRow("no browser") << "https://maker.test" << false << "maker.test"
+                                << ""
                                 << "The page could not be opened:\nhttps://maker.test";
-    QTest::newRow("local file refused") << "file:///etc/passwd" << true << "" << ""
+    QTest::newRow("local file refused") << "file:///etc/passwd" << true << ""
+                                        << ""
                                         << "The page could not be opened:\nfile:///etc/passwd";
 }
 
@@ -298,6 +310,8 @@ void tst_frmAbout::makerLink() {
     }
     frmAbout* box = showAbout();
     QCOMPARE(box->Label1->text(), label);
+    // The host name fits its label on one line.
+    QVERIFY(box->Label1->fontMetrics().horizontalAdvance(label) <= box->Label1->width());
     QTest::mouseClick(box->Label1, Qt::LeftButton);
     QCOMPARE(m_opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
     QCOMPARE(m_boxes.texts(), boxText.isEmpty() ? QStringList{} : QStringList{boxText});
@@ -393,15 +407,19 @@ void tst_frmAbout::figureIsDrawnInPixels() {
     egg->HScroll1->setValue(128);
     egg->VScroll1->setValue(113);
     QImage image = egg->grab().toImage();
-    for (int y = 330; y <= 375; ++y) QCOMPARE(image.pixelColor(427, y), ink);
-    for (int y = 379; y < 384; ++y) QCOMPARE(image.pixelColor(427, y), paper);
-    for (int y = 330; y <= 366; ++y) QCOMPARE(image.pixelColor(418, y), ink);  // line 49
+    for (int y = 330; y <= 375; ++y)
+        QCOMPARE(image.pixelColor(427, y), ink);
+    for (int y = 379; y < 384; ++y)
+        QCOMPARE(image.pixelColor(427, y), paper);
+    for (int y = 330; y <= 366; ++y)
+        QCOMPARE(image.pixelColor(418, y), ink);  // line 49
     QCOMPARE(image.pixelColor(418, 372), paper);
 
     // The horizontal bar at 0: every line on the left edge, none further right.
     egg->HScroll1->setValue(0);
     image = egg->grab().toImage();
-    for (int y = 330; y <= 375; ++y) QCOMPARE(image.pixelColor(0, y), ink);
+    for (int y = 330; y <= 375; ++y)
+        QCOMPARE(image.pixelColor(0, y), ink);
     QCOMPARE(image.pixelColor(427, 350), paper);
 }
 

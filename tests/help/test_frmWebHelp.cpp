@@ -50,7 +50,8 @@ bool clickLink(QWebEngineView* view, const QString& selector) {
                                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                            .arg(selector))
             .toList();
-    if (centre.size() != 2) return false;
+    if (centre.size() != 2)
+        return false;
     QWidget* surface = view->focusProxy() != nullptr ? view->focusProxy() : view;
     const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
     QTest::mouseMove(surface, at);
@@ -67,7 +68,8 @@ bool browserHasFocus(QWebEngineView* view) {
 // A port on 127.0.0.1 that nothing listens on: bound once, then released.
 quint16 closedPort() {
     QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
@@ -98,7 +100,9 @@ private slots:
 
 private:
     frmWebHelp* openOnStartPage();
-    [[nodiscard]] int startPageRequests() const { return m_help.requests.count(QStringLiteral("/")); }
+    [[nodiscard]] int startPageRequests() const {
+        return m_help.requests.count(QStringLiteral("/"));
+    }
 
     SettingsSandbox m_settings;
     MessageBoxRecorder m_boxes;
@@ -128,7 +132,8 @@ void tst_frmWebHelp::init() {
 
 void tst_frmWebHelp::cleanup() {
     QPointer<frmWebHelp> window = frmWebHelp::instanceIfLoaded();
-    if (window != nullptr) window->close();
+    if (window != nullptr)
+        window->close();
     QTRY_VERIFY(window.isNull());
 }
 
@@ -156,8 +161,8 @@ void tst_frmWebHelp::opensOnTheHelpHome() {
     QCOMPARE(window->Command2->text(), QStringLiteral("&Varelin Home"));
     QCOMPARE(window->Command3->text(), QStringLiteral("&<<"));
     QCOMPARE(window->Command4->text(), QStringLiteral("&>>"));
-    for (QPushButton* button : {window->Command1, window->Command2, window->Command3,
-                                window->Command4}) {
+    for (QPushButton* button :
+         {window->Command1, window->Command2, window->Command3, window->Command4}) {
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
@@ -175,15 +180,18 @@ void tst_frmWebHelp::layoutStaysWhenResized() {
         {window->Command4, QRect(320, 0, 129, 33)},    {window->Line1, QRect(176, 0, 1, 32)},
     };
     QCOMPARE(window->size(), QSize(451, 395));
-    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+    for (const auto& [control, rect] : places)
+        QCOMPARE(control->geometry(), rect);
     QCOMPARE(window->Line1->frameShape(), QFrame::VLine);
 
     window->resize(800, 700);
     QTRY_COMPARE(window->size(), QSize(800, 700));
-    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+    for (const auto& [control, rect] : places)
+        QCOMPARE(control->geometry(), rect);
     window->resize(200, 150);
     QTRY_COMPARE(window->size(), QSize(200, 150));
-    for (const auto& [control, rect] : places) QCOMPARE(control->geometry(), rect);
+    for (const auto& [control, rect] : places)
+        QCOMPARE(control->geometry(), rect);
 
     // Tab order: the browser first, then the four buttons from left to right. Inside the page
     // Tab walks the page's links, as in any browser, so the order is checked from the buttons.
@@ -310,16 +318,22 @@ void tst_frmWebHelp::failedPageShowsOneBox_data() {
     QTest::addColumn<bool>("viaMakerButton");
     QTest::addColumn<QString>("reported");
     // <closed> is a local port nothing listens on; <help> the working help server.
-    QTest::newRow("help home at load") << "http://127.0.0.1:<closed>" << "<maker>" << false
-                                       << "http://127.0.0.1:<closed>/";
-    QTest::newRow("Varelin Home") << "<help>" << "http://127.0.0.1:<closed>" << true
+    QTest::newRow("help home at load") << "http://127.0.0.1:<closed>"
+                                       << "<maker>" << false << "http://127.0.0.1:<closed>/";
+    QTest::newRow("Varelin Home") << "<help>"
+                                  << "http://127.0.0.1:<closed>" << true
                                   << "http://127.0.0.1:<closed>/";
-    QTest::newRow("page the server does not have") << "<help>/nothing" << "<maker>" << false
-                                                   << "<help>/nothing";
-    QTest::newRow("missing help page") << "foldertrek-help://home/missing.html" << "<maker>"
-                                       << false << "foldertrek-help://home/missing.html";
-    QTest::newRow("other host of the help scheme") << "foldertrek-help://elsewhere" << "<maker>"
-                                                   << false << "foldertrek-help://elsewhere/";
+    QTest::newRow("page the server answers 404 for") << "<help>/nothing"
+                                                     << "<maker>" << false << "<help>/nothing";
+    QTest::newRow("script address refused")
+        << "<help>"
+        << "javascript:alert(1)" << true << "javascript:alert(1)";
+    QTest::newRow("missing help page")
+        << "foldertrek-help://home/missing.html"
+        << "<maker>" << false << "foldertrek-help://home/missing.html";
+    QTest::newRow("other host of the help scheme")
+        << "foldertrek-help://elsewhere"
+        << "<maker>" << false << "foldertrek-help://elsewhere/";
 }
 
 void tst_frmWebHelp::failedPageShowsOneBox() {
@@ -339,7 +353,8 @@ void tst_frmWebHelp::failedPageShowsOneBox() {
     frmWebHelp* window = viaMakerButton ? openOnStartPage() : frmWebHelp::showHelp();
     QVERIFY(window != nullptr);
     QSignalSpy finished(window->WebBrowser1, &QWebEngineView::loadFinished);
-    if (viaMakerButton) window->Command2->click();
+    if (viaMakerButton)
+        window->Command2->click();
 
     QTRY_COMPARE(m_boxes.boxes.size(), 1);
     const MessageBoxes::Box& box = m_boxes.boxes.first();
@@ -382,18 +397,28 @@ void tst_frmWebHelp::offlineHelpHomeLoads() {
 void tst_frmWebHelp::helpAddressesMapToPages_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("resource");
-    QTest::newRow("home") << "foldertrek-help://home" << ":/help/pages/index.html";
-    QTest::newRow("home with slash") << "foldertrek-help://home/" << ":/help/pages/index.html";
-    QTest::newRow("a page") << "foldertrek-help://home/saving.html" << ":/help/pages/saving.html";
-    QTest::newRow("style sheet") << "foldertrek-help://home/style.css" << ":/help/pages/style.css";
+    QTest::newRow("home") << "foldertrek-help://home"
+                          << ":/help/pages/index.html";
+    QTest::newRow("home with slash") << "foldertrek-help://home/"
+                                     << ":/help/pages/index.html";
+    QTest::newRow("a page") << "foldertrek-help://home/saving.html"
+                            << ":/help/pages/saving.html";
+    QTest::newRow("style sheet") << "foldertrek-help://home/style.css"
+                                 << ":/help/pages/style.css";
     QTest::newRow("query ignored") << "foldertrek-help://home/about.html?x=1#top"
                                    << ":/help/pages/about.html";
-    QTest::newRow("missing page") << "foldertrek-help://home/nothing.html" << "";
-    QTest::newRow("climbing out") << "foldertrek-help://home/../icons/webhelp.svg" << "";
-    QTest::newRow("encoded climb") << "foldertrek-help://home/%2e%2e/images/varelin-logo.svg" << "";
-    QTest::newRow("folder") << "foldertrek-help://home/." << ":/help/pages/index.html";
-    QTest::newRow("other host") << "foldertrek-help://elsewhere/index.html" << "";
-    QTest::newRow("other scheme") << "https://home/index.html" << "";
+    QTest::newRow("missing page") << "foldertrek-help://home/nothing.html"
+                                  << "";
+    QTest::newRow("climbing out") << "foldertrek-help://home/../icons/webhelp.svg"
+                                  << "";
+    QTest::newRow("encoded climb") << "foldertrek-help://home/%2e%2e/images/varelin-logo.svg"
+                                   << "";
+    QTest::newRow("folder") << "foldertrek-help://home/."
+                            << ":/help/pages/index.html";
+    QTest::newRow("other host") << "foldertrek-help://elsewhere/index.html"
+                                << "";
+    QTest::newRow("other scheme") << "https://home/index.html"
+                                  << "";
 }
 
 void tst_frmWebHelp::helpAddressesMapToPages() {
@@ -410,7 +435,8 @@ void tst_frmWebHelp::everyHelpPageIsReachableAndItsLinksResolve() {
     QDirIterator files(QStringLiteral(":/help/pages"));
     while (files.hasNext()) {
         const QString file = files.next();
-        if (file.endsWith(QLatin1String(".html"))) pages << file.section('/', -1);
+        if (file.endsWith(QLatin1String(".html")))
+            pages << file.section('/', -1);
     }
     QVERIFY(pages.size() >= 15);
 
@@ -430,7 +456,8 @@ void tst_frmWebHelp::everyHelpPageIsReachableAndItsLinksResolve() {
             QVERIFY2(!HelpSchemeHandler::resourceFor(target).isEmpty(),
                      qPrintable(page + " links to " + target.toString()));
             const QString name = target.path().mid(1);
-            if (name.endsWith(QLatin1String(".html")) && !reached.contains(name)) reached << name;
+            if (name.endsWith(QLatin1String(".html")) && !reached.contains(name))
+                reached << name;
         }
     }
     pages.sort();

@@ -1,0 +1,150 @@
+// Helpdoor beside a stand-in for Foldertrek, and alone.
+
+#include "Module1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Stands in for Foldertrek: writes its argument count and each argument in brackets, then waits
+// until the test lets it go, so that the test can see Helpdoor end while it still runs.
+const QByteArray standIn = R"(#!/bin/sh
+dir=$(dirname "$0")
+{ printf '%s\n' "$#"; for a in "$@"; do printf '[%s]\n' "$a"; done; } > "$dir/args.tmp"
+mv "$dir/args.tmp" "$dir/args.txt"
+while [ ! -e "$dir/release" ]; do sleep 0.05; done
+touch "$dir/done"
+)";
+
+bool writeFile(const QString& path, const QByteArray& content, bool executable) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    if (executable)
+        permissions |= QFile::ExeOwner | QFile::ExeGroup;
+    return file.setPermissions(permissions);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class tst_helpdoor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainProgramIsBesideHelpdoor_data();
+    void mainProgramIsBesideHelpdoor();
+    void startsFoldertrekWithSlashH_data();
+    void startsFoldertrekWithSlashH();
+    void aloneReportsFileNotFound_data();
+    void aloneReportsFileNotFound();
+};
+
+void tst_helpdoor::mainProgramIsBesideHelpdoor_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("plain") << "/opt/foldertrek"
+                           << "/opt/foldertrek/foldertrek";
+    QTest::newRow("spaces") << "/home/a b/Help Door"
+                            << "/home/a b/Help Door/foldertrek";
+    QTest::newRow("root") << "/"
+                          << "/foldertrek";
+}
+
+void tst_helpdoor::mainProgramIsBesideHelpdoor() {
+    QFETCH(QString, folder);
+    QFETCH(QString, program);
+    QCOMPARE(Module1::mainProgramPath(folder), program);
+}
+
+void tst_helpdoor::startsFoldertrekWithSlashH_data() {
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QStringList>("helpdoorArguments");
+    QTest::newRow("spaces") << "Help Door Folder" << QStringList{};
+    QTest::newRow("quotes and shell signs")
+        << "it's \"here\" $(touch pwned) ; & |" << QStringList{};
+    QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--help", "/h"};
+}
+
+void tst_helpdoor::startsFoldertrekWithSlashH() {
+    QFETCH(QString, folderName);
+    QFETCH(QStringList, helpdoorArguments);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkdir(folderName));
+    const QDir folder(root.filePath(folderName));
+    const QString helpdoor = folder.filePath("helpdoor");
+    QVERIFY(QFile::copy(QStringLiteral(HELPDOOR_EXECUTABLE), helpdoor));
+    QVERIFY(writeFile(folder.filePath("foldertrek"), standIn, true));
+
+    // No display at all: Helpdoor must not need one when Foldertrek is there to start. (A GUI
+    // application on the X11 platform without a display would stop at once.)
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(root.path());
+    run.start(helpdoor, helpdoorArguments);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+
+    // Foldertrek got exactly "/h", and Helpdoor ended without waiting for it.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("args.txt")), 10000);
+    QCOMPARE(readFile(folder.filePath("args.txt")), QByteArray("1\n[/h]\n"));
+    QVERIFY(!QFile::exists(folder.filePath("done")));
+    QVERIFY(writeFile(folder.filePath("release"), {}, false));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("done")), 10000);
+
+    // No shell saw the folder's name.
+    QVERIFY(!QFile::exists(root.filePath("pwned")));
+    QVERIFY(!QFile::exists(folder.filePath("pwned")));
+}
+
+void tst_helpdoor::aloneReportsFileNotFound_data() {
+    QTest::addColumn<QString>("what");  // what stands where foldertrek should be
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a folder named foldertrek") << "folder";
+    QTest::newRow("a file that is not executable") << "plain file";
+    QTest::newRow("a program that cannot be run") << "broken program";
+}
+
+void tst_helpdoor::aloneReportsFileNotFound() {
+    QFETCH(QString, what);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir folder(root.path());
+    const QString program = folder.filePath("foldertrek");
+    if (what == "folder")
+        QVERIFY(folder.mkdir("foldertrek"));
+    if (what == "plain file")
+        QVERIFY(writeFile(program, standIn, false));
+    if (what == "broken program")
+        QVERIFY(writeFile(program, "#!/nonexistent/interpreter\nexit 0\n", true));
+
+    QStringList reported;
+    const int exitCode =
+        Module1::run(folder.path(), [&reported](const QString& text) { reported << text; });
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(reported, QStringList{"File not found:\n" + program +
+                                   "\n\nHelpdoor opens Foldertrek's help and must be kept in the "
+                                   "same folder as foldertrek."});
+    QVERIFY(!Module1::startMainProgram(program));
+    QVERIFY(!QFile::exists(folder.filePath("args.txt")));
+}
+
+QTEST_GUILESS_MAIN(tst_helpdoor)
+
+#include "test_helpdoor.moc"
