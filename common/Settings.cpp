@@ -9,7 +9,7 @@ const QString drivesSection = QStringLiteral("Drives");
 
 // Built-in addresses; the store may override them.
 const QString defaultHelpHome = QStringLiteral("foldertrek-help://home");
-const QString defaultMakerHome = QStringLiteral("https://www.varelin.example");
+const QString defaultMakerHome = QStringLiteral("https://varelin.example");
 
 // The store itself: "Varelin Software.ini" in the user's config folder. A fresh object for every
 // access keeps several windows and runs in step with one another; each write is synced at once so

@@ -3,6 +3,7 @@
 #include "app/frmMDI.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramInfo.h"
+#include "common/Settings.h"
 #include "common/Twips.h"
 #include "help/HelpResources.h"
 #include "help/frmEgg.h"
@@ -110,7 +111,7 @@ frmAbout::frmAbout(QWidget* owner)
     setTextColour(Label1, QColor(255, 0, 255));
     Label1->setCursor(Qt::UpArrowCursor);
     Label1->installEventFilter(this);
-    Label1->setText(QUrl::fromUserInput(frmWebHelp::makerHomeAddress()).host());
+    Label1->setText(QUrl::fromUserInput(Settings::makerHomeAddress()).host());
 
     Image1 = new QLabel(this);
     Image1->setGeometry(Twips::rect(2400, 0, 3255, 2265));
@@ -175,7 +176,7 @@ void frmAbout::picIcon_MouseDown(Qt::KeyboardModifiers modifiers) {
 }
 
 void frmAbout::Label1_Click() {
-    const QString address = frmWebHelp::makerHomeAddress();
+    const QString address = Settings::makerHomeAddress();
     // Only a web page goes to the browser: the store's text must not open files or programs.
     const QUrl url = QUrl::fromUserInput(address);
     const bool web = url.isValid() && (url.scheme() == QLatin1String("http") ||

@@ -24,8 +24,6 @@ QPointer<frmWebHelp>& theWindow() {
     return window;
 }
 
-const QString defaultMakerHome = QStringLiteral("https://varelin.example");
-
 }  // namespace
 
 frmWebHelp* frmWebHelp::showHelp() {
@@ -44,16 +42,6 @@ frmWebHelp* frmWebHelp::showHelp() {
 
 frmWebHelp* frmWebHelp::instanceIfLoaded() {
     return theWindow();
-}
-
-QString frmWebHelp::helpHomeAddress() {
-    const QString address = Settings::helpHomeAddress();
-    return address.isEmpty() ? HelpSchemeHandler::homeAddress() : address;
-}
-
-QString frmWebHelp::makerHomeAddress() {
-    const QString address = Settings::makerHomeAddress();
-    return address.isEmpty() ? defaultMakerHome : address;
 }
 
 frmWebHelp::frmWebHelp() : QWidget(nullptr, Qt::Window) {
@@ -136,11 +124,11 @@ void frmWebHelp::Form_Load() {
 }
 
 void frmWebHelp::Command1_Click() {
-    Navigate(helpHomeAddress());
+    Navigate(Settings::helpHomeAddress());
 }
 
 void frmWebHelp::Command2_Click() {
-    Navigate(makerHomeAddress());
+    Navigate(Settings::makerHomeAddress());
 }
 
 // The engine's back and forward do nothing when there is no page to go to.

@@ -20,10 +20,6 @@ public:
     static frmWebHelp* showHelp();
     [[nodiscard]] static frmWebHelp* instanceIfLoaded();
 
-    // The help home and the maker's home: the settings store's value, else the built-in one.
-    [[nodiscard]] static QString helpHomeAddress();
-    [[nodiscard]] static QString makerHomeAddress();
-
     // Controls, under the names the program's forms have always used.
     QWebEngineView* WebBrowser1 = nullptr;
     QPushButton* Command1 = nullptr;  // "&Help Home"

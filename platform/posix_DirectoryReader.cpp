@@ -99,6 +99,15 @@ int DirectoryReader::read(int fd, DirectoryListing& listing) {
 }
 
 bool DirectoryReader::isPseudoFileSystem(int fd) {
+    // Only the root of a mount can start another file system. Asking statx first is cheap;
+    // statfs is not (ext4 sums its free-block counters over every processor, under a lock
+    // that every reading thread then queues for).
+    struct statx about;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &about) == 0 &&
+        (about.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+        (about.stx_attributes & STATX_ATTR_MOUNT_ROOT) == 0) {
+        return false;
+    }
     struct statfs info;
     if (::fstatfs(fd, &info) != 0) return false;
     return isPseudoFileSystemType(std::int64_t(info.f_type));

@@ -1,36 +1,58 @@
 #include "FolderReadAhead.h"
 
+#include "platform/FaultInjection.h"
 #include "platform/HostNames.h"
 
 namespace {
 
-// Listings waiting to be taken keep their folders open only up to this many, so that a folder
-// with thousands of sub-folders cannot use up the process's descriptors; the walk opens the
-// others again when it enters them.
-constexpr int maxHandlesHeld = 64;
+// Listings read ahead and not yet taken: beyond this the workers wait for the walk.
+constexpr int maxWaitingListings = 8192;
+// Folders held open for the read-ahead: beyond this a worker reads a folder but does not hand
+// over its sub-folders; the walk does that when it gets there.
+constexpr int maxHandles = 256;
+// How often the walk looks again at a listing a worker is reading before it goes to sleep: a
+// folder is read in some microseconds, waking up takes longer.
+constexpr int spinsBeforeSleep = 2000;
+
+enum State : std::uint8_t { Waiting, Reading, Done };
 
 }  // namespace
 
 struct FolderReadAhead::Batch {
-    enum class State : std::uint8_t { Waiting, Reading, Done };
-    struct Slot {
-        State state = State::Waiting;
-        bool handleCounted = false;
-        SubFolderRead result;
+    struct Read {
+        std::atomic<std::uint8_t> state{Waiting};
+        SubFolderRead result;  // written by the reader before the state becomes Done
+        std::shared_ptr<Batch> childBatch;
     };
 
-    std::shared_ptr<FolderHandle> parent;
+    std::mutex mutex;  // guards parent and unclaimed
+    std::shared_ptr<FolderHandle> parent;  // let go when every sub-folder has been claimed
+    std::uint32_t unclaimed = 0;
     QString parentKey;
     std::vector<char> names;  // the sub-folders' names, each NUL-ended
     std::vector<std::uint32_t> nameOffsets;
     std::vector<std::uint32_t> nameLengths;
-    std::vector<Slot> reads;
+    std::unique_ptr<Read[]> reads;
+    std::uint32_t count = 0;
 
+    [[nodiscard]] const char* name(std::uint32_t index) const {
+        return names.data() + nameOffsets[index];
+    }
     [[nodiscard]] QString windowsPath(std::uint32_t index) const {
         if (parentKey.isEmpty()) return {};
         QString path = parentKey;
         if (!path.endsWith(u'\\')) path += u'\\';
-        return path + HostNames::toDisplay(names.data() + nameOffsets[index], nameLengths[index]);
+        return path + HostNames::toDisplay(name(index), nameLengths[index]);
+    }
+    // Takes sub-folder `index` for reading; gives the folder to open it from, or nothing when
+    // someone else took it first.
+    std::shared_ptr<FolderHandle> claim(std::uint32_t index) {
+        std::uint8_t expected = Waiting;
+        if (!reads[index].state.compare_exchange_strong(expected, Reading)) return {};
+        std::lock_guard<std::mutex> lock(mutex);
+        std::shared_ptr<FolderHandle> from = parent;
+        if (--unclaimed == 0) parent.reset();
+        return from;
     }
 };
 
@@ -40,26 +62,25 @@ FolderReadAhead::FolderReadAhead(int threads) {
 }
 
 FolderReadAhead::~FolderReadAhead() {
+    std::vector<Task> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
-        m_tasks.clear();
+        dropped.swap(m_tasks);
     }
     m_workToDo.notify_all();
     for (std::thread& worker : m_workers) worker.join();
 }
 
-const std::shared_ptr<FolderHandle>& FolderReadAhead::parentOf(const Batch& batch) {
-    return batch.parent;
-}
-
-std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
+std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
     std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing,
     const QString& parentKey) {
     auto batch = std::make_shared<Batch>();
     batch->parent = std::move(parent);
     batch->parentKey = parentKey;
     const std::uint32_t count = listing.folderCount;
+    batch->count = count;
+    batch->unclaimed = count;
     batch->nameOffsets.reserve(count);
     batch->nameLengths.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -69,67 +90,105 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
         const char* name = listing.name(entry);
         batch->names.insert(batch->names.end(), name, name + entry.nameLength + 1);
     }
-    batch->reads.resize(count);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::uint32_t i = count; i-- > 0;) m_tasks.push_back(Task{batch, i});
-    }
-    if (count > 1) {
-        m_workToDo.notify_all();
-    } else {
-        m_workToDo.notify_one();
-    }
+    batch->reads = std::make_unique<Batch::Read[]>(count);
     return batch;
 }
 
-void FolderReadAhead::readInto(Batch& batch, std::uint32_t index, DirectoryReader& reader,
-                               SubFolderRead& out, bool keepHandle) {
-    out.read(reader, batch.parent->fd(), batch.names.data() + batch.nameOffsets[index],
-             batch.windowsPath(index), keepHandle);
+void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
+    int wake = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (std::uint32_t i = batch->count; i-- > 0;) m_tasks.push_back(Task{batch, i});
+        wake = std::min(int(batch->count), m_idleWorkers);
+    }
+    for (int i = 0; i < wake; ++i) m_workToDo.notify_one();
+}
+
+std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
+    std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing,
+    const QString& parentKey) {
+    std::shared_ptr<Batch> batch = makeBatch(std::move(parent), listing, parentKey);
+    pushTasks(batch);
+    return batch;
+}
+
+void FolderReadAhead::waitUntilRead(const Batch& batch, std::uint32_t index) {
+    const auto& state = batch.reads[index].state;
+    for (int spin = 0; spin < spinsBeforeSleep; ++spin) {
+        if (state.load(std::memory_order_acquire) == Done) return;
+        std::this_thread::yield();
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_walkWaiting.store(true);
+    m_readDone.wait(lock, [&state] { return state.load() == Done; });
+    m_walkWaiting.store(false);
 }
 
 void FolderReadAhead::take(Batch& batch, std::uint32_t index, DirectoryReader& reader,
-                           SubFolderRead& out) {
-    Batch::Slot& slot = batch.reads[index];
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (slot.state == Batch::State::Waiting) {
-        slot.state = Batch::State::Reading;
-        lock.unlock();
-        readInto(batch, index, reader, out, true);
+                           SubFolderRead& out, std::shared_ptr<Batch>& childBatch) {
+    childBatch.reset();
+    if (std::shared_ptr<FolderHandle> parent = batch.claim(index)) {
+        out.read(reader, parent->fd(), batch.name(index), batch.windowsPath(index), true);
         return;
     }
-    m_readDone.wait(lock, [&slot] { return slot.state == Batch::State::Done; });
-    if (slot.handleCounted) m_handlesHeld.fetch_sub(1, std::memory_order_relaxed);
-    std::swap(out.error, slot.result.error);
-    std::swap(out.notEntered, slot.result.notEntered);
-    std::swap(out.listing, slot.result.listing);
-    std::swap(out.handle, slot.result.handle);
-    slot.result.reset();
+    waitUntilRead(batch, index);
+    Batch::Read& read = batch.reads[index];
+    std::swap(out.error, read.result.error);
+    std::swap(out.notEntered, read.result.notEntered);
+    std::swap(out.listing, read.result.listing);
+    std::swap(out.handle, read.result.handle);
+    childBatch = std::move(read.childBatch);
+    read.result.reset();
+    if (m_waitingListings.fetch_sub(1) == maxWaitingListings) {
+        { std::lock_guard<std::mutex> lock(m_mutex); }
+        m_workToDo.notify_one();
+    }
 }
 
 void FolderReadAhead::work() {
     DirectoryReader reader;
-    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_workToDo.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-        if (m_stopping) return;
-        const Task task = std::move(m_tasks.back());
-        m_tasks.pop_back();
-        Batch::Slot& slot = task.batch->reads[task.index];
-        if (slot.state != Batch::State::Waiting) continue;  // the walk read it itself
-        slot.state = Batch::State::Reading;
-        lock.unlock();
+        Task task;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_idleWorkers;
+            m_workToDo.wait(lock, [this] {
+                return m_stopping ||
+                       (!m_tasks.empty() && m_waitingListings.load() < maxWaitingListings);
+            });
+            --m_idleWorkers;
+            if (m_stopping) return;
+            task = std::move(m_tasks.back());
+            m_tasks.pop_back();
+        }
+        Batch& batch = *task.batch;
+        std::shared_ptr<FolderHandle> parent = batch.claim(task.index);
+        if (!parent) continue;  // the walk read it itself
 
-        const bool keep = m_handlesHeld.load(std::memory_order_relaxed) < maxHandlesHeld;
         SubFolderRead result;
-        readInto(*task.batch, task.index, reader, result, keep);
-        const bool counted = result.handle != nullptr;
-        if (counted) m_handlesHeld.fetch_add(1, std::memory_order_relaxed);
+        result.read(reader, parent->fd(), batch.name(task.index), batch.windowsPath(task.index),
+                    true, &m_handles);
+        parent.reset();
+        std::shared_ptr<Batch> childBatch;
+        if (result.handle) {
+            if (m_handles.load(std::memory_order_relaxed) <= maxHandles) {
+                const QString childKey =
+                    FaultInjection::any() ? batch.windowsPath(task.index) : QString();
+                childBatch = makeBatch(result.handle, result.listing, childKey);
+                pushTasks(childBatch);
+            } else {
+                result.handle.reset();
+            }
+        }
 
-        lock.lock();
-        slot.result = std::move(result);
-        slot.handleCounted = counted;
-        slot.state = Batch::State::Done;
-        m_readDone.notify_all();
+        Batch::Read& read = batch.reads[task.index];
+        read.result = std::move(result);
+        read.childBatch = std::move(childBatch);
+        m_waitingListings.fetch_add(1);
+        read.state.store(Done);
+        if (m_walkWaiting.load()) {
+            { std::lock_guard<std::mutex> lock(m_mutex); }
+            m_readDone.notify_all();
+        }
     }
 }

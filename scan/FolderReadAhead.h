@@ -13,10 +13,12 @@
 #include <vector>
 
 // Reads folders ahead of a walk on worker threads. The walk stays the only one that decides
-// anything: it hands over the sub-folders of a folder it has just entered (a batch) and later
-// takes their listings one by one in its own order. A listing no worker has started yet is read
-// by the walk itself, so it never waits on a folder that nobody reads. Workers take the most
-// recently handed batch first, which is the part of the tree the walk needs next.
+// anything: it hands over the sub-folders of a folder (a batch) and later takes their listings
+// one by one in its own order. A worker that has read a folder hands over that folder's own
+// sub-folders at once, so the reading runs ahead of the walk down the tree; workers take the
+// most recent batch first, which is the part of the tree the walk needs next. A listing that no
+// worker has started is read by the walk itself, so it never waits on a folder nobody reads.
+// Listings waiting to be taken and folders held open are both capped.
 class FolderReadAhead {
 public:
     struct Batch;
@@ -32,11 +34,11 @@ public:
     [[nodiscard]] std::shared_ptr<Batch> submit(std::shared_ptr<FolderHandle> parent,
                                                 const DirectoryListing& listing,
                                                 const QString& parentKey);
-    // The outcome for sub-folder `index` of a batch. Its handle is kept when it has sub-folders.
-    void take(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out);
-
-    // The open folder a batch reads from.
-    [[nodiscard]] static const std::shared_ptr<FolderHandle>& parentOf(const Batch& batch);
+    // The outcome for sub-folder `index` of a batch. childBatch is the read-ahead of that
+    // sub-folder's own sub-folders when a worker has started it, else empty; out.handle may
+    // hold the sub-folder open when it has sub-folders.
+    void take(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out,
+              std::shared_ptr<Batch>& childBatch);
 
 private:
     struct Task {
@@ -45,14 +47,19 @@ private:
     };
 
     void work();
-    void readInto(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out,
-                  bool keepHandle);
+    std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
+                                     const DirectoryListing& listing, const QString& parentKey);
+    void pushTasks(const std::shared_ptr<Batch>& batch);
+    void waitUntilRead(const Batch& batch, std::uint32_t index);
 
-    std::mutex m_mutex;
+    std::mutex m_mutex;  // guards the tasks and the sleeping of workers and walk
     std::condition_variable m_workToDo;
     std::condition_variable m_readDone;
     std::vector<Task> m_tasks;  // a stack: the back is taken first
+    int m_idleWorkers = 0;
     bool m_stopping = false;
-    std::atomic<int> m_handlesHeld{0};  // open sub-folders kept in listings not yet taken
+    std::atomic<int> m_waitingListings{0};  // read, not yet taken
+    std::atomic<bool> m_walkWaiting{false};
+    std::atomic<int> m_handles{0};  // folders the workers hold open
     std::vector<std::thread> m_workers;
 };

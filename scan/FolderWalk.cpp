@@ -16,8 +16,6 @@ namespace {
 // Folders on the stack that stay open for their next sub-folder; shallower ones are closed and
 // opened again from an ancestor when the walk comes back to them.
 constexpr std::size_t maxOpenHandles = 48;
-// Sub-folders of folders deeper than this are read by the walk itself.
-constexpr std::size_t maxReadAheadDepth = 48;
 constexpr int maxReadAheadThreads = 8;
 
 void increment(qint32& counter) {
@@ -95,11 +93,9 @@ void FolderWalk::scanFolder(const QString& path) {
     m_handlesOpen = 0;
     m_lowestOpen = 0;
     if (root.listing.folderCount > 0) {
-        keepHandle(root, rootHandle);
+        keepHandle(root, std::move(rootHandle));
         if (m_readAheadThreads > 0) {
             m_readAhead = std::make_unique<FolderReadAhead>(m_readAheadThreads);
-            root.batch = m_readAhead->submit(rootHandle, root.listing,
-                                             FaultInjection::any() ? m_rootPath : QString());
         }
     }
     rootHandle.reset();
@@ -128,6 +124,14 @@ FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
 
 void FolderWalk::enterNextSubFolder(std::size_t depth) {
     Frame& frame = m_frames[depth];
+    if (m_readAhead && !frame.batch && frame.next == 0) {
+        // Nobody reads ahead below this folder yet (the scanned folder, or a worker had no
+        // descriptor to spare): hand its sub-folders over now.
+        if (handleOf(depth) >= 0) {
+            frame.batch = m_readAhead->submit(frame.handle, frame.listing,
+                                              FaultInjection::any() ? keyOf(depth) : QString());
+        }
+    }
     const std::uint32_t index = frame.next++;
     const DirectoryListing::Entry entry = frame.listing.entries[index];
     const char* name = frame.listing.name(entry);
@@ -141,13 +145,9 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
         m_tree.addChild(parentOf(depth), name, entry.nameLength, FolderTree::State::Read);
 
     SubFolderRead& read = m_read;
+    std::shared_ptr<FolderReadAhead::Batch> childBatch;
     if (frame.batch) {
-        m_readAhead->take(*frame.batch, index, m_reader, read);
-        if (read.error == 0 && !read.notEntered && read.listing.folderCount > 0 && !read.handle) {
-            const int fd =
-                DirectoryReader::openChild(FolderReadAhead::parentOf(*frame.batch)->fd(), name);
-            if (fd >= 0) read.handle = std::make_shared<FolderHandle>(fd);
-        }
+        m_readAhead->take(*frame.batch, index, m_reader, read, childBatch);
     } else {
         const int parentFd = handleOf(depth);
         if (parentFd < 0) {
@@ -179,18 +179,20 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     child.node = node;
     child.next = 0;
     std::swap(child.listing, read.listing);
-    child.batch.reset();
+    child.batch = std::move(childBatch);
     dropHandle(child);
     ++m_depth;
-    if (child.listing.folderCount > 0) {
+    if (child.listing.folderCount > 0 && !child.batch) {
+        // A folder whose sub-folders nobody reads yet keeps itself open for them (or is opened
+        // again from an ancestor when the walk gets there).
         keepHandle(child, std::move(read.handle));
-        if (m_readAhead && m_depth <= maxReadAheadDepth && child.handle) {
-            child.batch = m_readAhead->submit(child.handle, child.listing,
-                                              FaultInjection::any() ? m_tree.key(node) : QString());
-        }
         closeHandlesBeyondLimit();
     }
     read.handle.reset();
+}
+
+QString FolderWalk::keyOf(std::size_t depth) const {
+    return depth == 0 ? m_rootPath : m_tree.key(m_frames[depth].node);
 }
 
 void FolderWalk::addFiles(std::size_t depth) {

@@ -67,6 +67,7 @@ private:
     void enterNextSubFolder(std::size_t depth);
     void addFiles(std::size_t depth);
     FolderTree::Node parentOf(std::size_t depth);
+    [[nodiscard]] QString keyOf(std::size_t depth) const;  // the Windows path of a frame's folder
     void noteUnreadable(FolderTree::Node node, int hostError);
     // The open folder of a frame, opened again from its nearest open ancestor if it was closed.
     int handleOf(std::size_t depth);

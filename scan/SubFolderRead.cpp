@@ -4,7 +4,8 @@
 #include "platform/posix_DirectoryReader.h"
 
 void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name,
-                         const QString& windowsPath, bool keepHandle) {
+                         const QString& windowsPath, bool keepHandle,
+                         std::atomic<int>* handleTally) {
     reset();
     const int fd = DirectoryReader::openChild(parentFd, name);
     if (fd < 0) {
@@ -23,7 +24,7 @@ void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name
     }
     NameOrder::sort(listing);
     if (keepHandle && listing.folderCount > 0) {
-        handle = std::make_shared<FolderHandle>(fd);
+        handle = std::make_shared<FolderHandle>(fd, handleTally);
     } else {
         DirectoryReader::close(fd);
     }

@@ -27,5 +27,5 @@ struct SubFolderRead {
     // while none are injected). The folder stays open in `handle` when keepHandle is set and it
     // has sub-folders; otherwise it is closed before this returns.
     void read(DirectoryReader& reader, int parentFd, const char* name, const QString& windowsPath,
-              bool keepHandle);
+              bool keepHandle, std::atomic<int>* handleTally = nullptr);
 };

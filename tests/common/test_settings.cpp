@@ -14,8 +14,9 @@ private slots:
     void defaultsWhenAbsent() {
         QCOMPARE(Settings::last(), QStringLiteral("C:\\"));
         QCOMPARE(Settings::showFileBox(), QStringLiteral("True"));
-        QVERIFY(!Settings::helpHomeAddress().isEmpty());
-        QVERIFY(!Settings::makerHomeAddress().isEmpty());
+        // The help home is served by the program itself, so help works offline.
+        QCOMPARE(Settings::helpHomeAddress(), QStringLiteral("foldertrek-help://home"));
+        QCOMPARE(Settings::makerHomeAddress(), QStringLiteral("https://varelin.example"));
     }
 
     void lastRoundTrip_data() {

@@ -1,6 +1,7 @@
 // The About box, its hidden gesture and the credits window.
 
 #include "help/WebEngineSetup.h"
+#include "common/Settings.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
@@ -116,7 +117,7 @@ void tst_frmAbout::loadSetsTheTexts() {
     QCOMPARE(box->lblVersion->text(), QStringLiteral("Version 1.0.22"));
     QCOMPARE(box->lblDescription->text(), QStringLiteral("Main Programmer:\n    R.Ostal"));
     // With nothing stored, the built-in maker's address, shown as its host name.
-    QCOMPARE(box->Label1->text(), QUrl(frmWebHelp::makerHomeAddress()).host());
+    QCOMPARE(box->Label1->text(), QUrl(Settings::makerHomeAddress()).host());
     QVERIFY(!box->Label1->text().isEmpty());
 
     // Fixed tool window, 5730 x 2295 twips, controls at their places (15 twips a pixel).

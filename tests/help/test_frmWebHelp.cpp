@@ -85,6 +85,7 @@ private slots:
     void init();
     void cleanup();
 
+    void sandboxIsOffOnlyForRoot();
     void opensOnTheHelpHome();
     void layoutStaysWhenResized();
     void homeButtonsNavigate();
@@ -104,6 +105,10 @@ private:
         return m_help.requests.count(QStringLiteral("/"));
     }
 
+public:
+    bool m_sandboxOffBeforeStart = false;  // set by the user's own environment
+
+private:
     SettingsSandbox m_settings;
     MessageBoxRecorder m_boxes;
     PageServer m_help;
@@ -142,6 +147,13 @@ frmWebHelp* tst_frmWebHelp::openOnStartPage() {
     if (!QTest::qWaitFor([window] { return window->WebBrowser1->title() == "Help Start"; }, 20000))
         return nullptr;
     return window;
+}
+
+void tst_frmWebHelp::sandboxIsOffOnlyForRoot() {
+    // main() ran the preparation; a normal user keeps Chromium's sandbox.
+    QCOMPARE(WebEngineSetup::processRunsAsRoot(), runningAsRoot());
+    QCOMPARE(qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1"),
+             runningAsRoot() || m_sandboxOffBeforeStart);
 }
 
 void tst_frmWebHelp::opensOnTheHelpHome() {
@@ -466,9 +478,11 @@ void tst_frmWebHelp::everyHelpPageIsReachableAndItsLinksResolve() {
 }
 
 int main(int argc, char** argv) {
+    const bool sandboxOffBeforeStart = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
     WebEngineSetup::prepareBeforeApplication();
     QApplication application(argc, argv);
     tst_frmWebHelp test;
+    test.m_sandboxOffBeforeStart = sandboxOffBeforeStart;
     return QTest::qExec(&test, argc, argv);
 }
 
