@@ -1,6 +1,7 @@
 #include "frmSplash.h"
 
 #include "app/frmMDI.h"
+#include "common/FormStyle.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 
@@ -19,15 +20,6 @@ QPointer<frmSplash>& openSplash() {
     return splash;
 }
 
-QFont arial(qreal points, bool bold, bool italic = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 }  // namespace
 
 frmSplash* frmSplash::load() {
@@ -37,38 +29,38 @@ frmSplash* frmSplash::load() {
     return splash;
 }
 
-frmSplash* frmSplash::instance() { return openSplash(); }
+frmSplash* frmSplash::instance() {
+    return openSplash();
+}
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::size(7080, 2775));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(64, 64, 0));
-    setPalette(colours);
+    FormStyle::setTextColour(this, QColor(64, 64, 0));
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(Twips::rect(0, 0, 7080, 2610));
-    QPalette frameColours = Frame1->palette();
-    frameColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Frame1->setPalette(frameColours);
+    FormStyle::setTextColour(Frame1, QColor(255, 0, 0));
 
     // The wordmark: the name's first four letters one large coloured letter each, the rest in a
     // smaller black italic run set slightly lower.
     const QString name = ProgramInfo::title();
-    const QFont letterFont = arial(48, true);
+    const QFont letterFont = FormStyle::arial(48, true);
     Label5 = addLabel(name.mid(0, 1), 480, 720, letterFont, QColor(255, 0, 0));
     Label1 = addLabel(name.mid(1, 1), 1200, 720, letterFont, QColor(0, 255, 0));
     Label2 = addLabel(name.mid(2, 1), 1560, 720, letterFont, QColor(0, 0, 255));
     Label3 = addLabel(name.mid(3, 1).toUpper(), 2040, 720, letterFont, QColor(255, 255, 0));
-    Label4 = addLabel(name.mid(4), 2880, 960, arial(36, true, true), QColor(0, 0, 0));
+    Label4 = addLabel(name.mid(4), 2880, 960, FormStyle::arial(36, true, true), QColor(0, 0, 0));
     // These labels keep the ordinary text colour; the frame's red is for the frame alone.
     const QColor text = QApplication::palette().color(QPalette::WindowText);
-    lblCompanyProduct = addLabel(QStringLiteral("Varelin"), 360, 360, arial(18, true), text);
-    lblPlatform = addLabel(QStringLiteral("Platform"), 5520, 1800, arial(15.75, true), text);
+    lblCompanyProduct =
+        addLabel(QStringLiteral("Varelin"), 360, 360, FormStyle::arial(18, true), text);
+    lblPlatform =
+        addLabel(QStringLiteral("Platform"), 5520, 1800, FormStyle::arial(15.75, true), text);
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sizeKeepingRightEdge(lblPlatform, 5520 + 1275);
-    lblVersion = addLabel(QStringLiteral("Version"), 5880, 2160, arial(12, true), text);
+    lblVersion = addLabel(QStringLiteral("Version"), 5880, 2160, FormStyle::arial(12, true), text);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sizeKeepingRightEdge(lblVersion, 5880 + 885);
 
@@ -85,9 +77,7 @@ QLabel* frmSplash::addLabel(const QString& text, int left, int top, const QFont&
     auto* label = new QLabel(text, Frame1);
     label->setFont(font);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
+    FormStyle::setTextColour(label, colour);
     label->move(Twips::point(left, top));
     label->adjustSize();
     return label;
@@ -117,4 +107,6 @@ void frmSplash::showEvent(QShowEvent* event) {
     }
 }
 
-void frmSplash::Timer1_Timer() { close(); }
+void frmSplash::Timer1_Timer() {
+    close();
+}

@@ -5,14 +5,18 @@
 //   built there and kept for the next run; without a folder a temporary tree is built and
 //   removed afterwards. entries defaults to 1,000,000.
 
-#include "platform/WinPath.h"
 #include "platform/FileSystemObject.h"
+#include "platform/WinPath.h"
 #include "scan/FolderTree.h"
 #include "scan/FolderWalk.h"
 #include "scan/ResultsReport.h"
 #include "scan/RtfWriter.h"
 #include "scan/ScanCounters.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,10 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,23 +36,27 @@ constexpr int foldersPerFolder = 4;
 // Builds a tree of about `entries` folders and files: every folder holds 16 files and 4
 // sub-folders, breadth first, until the count is reached.
 bool buildTree(const QByteArray& root, long entries) {
-    if (::mkdir(root.constData(), 0755) != 0 && errno != EEXIST) return false;
+    if (::mkdir(root.constData(), 0755) != 0 && errno != EEXIST)
+        return false;
     std::deque<QByteArray> folders{root};
     long made = 0;
     while (made < entries && !folders.empty()) {
         const QByteArray folder = folders.front();
         folders.pop_front();
         const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0)
+            return false;
         for (int i = 0; i < filesPerFolder && made < entries; ++i, ++made) {
             const QByteArray name = "file_" + QByteArray::number(made) + ".dat";
             const int file = ::openat(fd, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (file < 0) return false;
+            if (file < 0)
+                return false;
             ::close(file);
         }
         for (int i = 0; i < foldersPerFolder && made < entries; ++i, ++made) {
             const QByteArray name = "Folder " + QByteArray::number(made);
-            if (::mkdirat(fd, name.constData(), 0755) != 0) return false;
+            if (::mkdirat(fd, name.constData(), 0755) != 0)
+                return false;
             folders.push_back(folder + '/' + name);
         }
         ::close(fd);
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
     const WalkResult single = timeWalk(tree, scanPath, 0);
     std::printf("%-34s %8.3f s  %5.2fx find  (%u nodes)\n", "walk, one thread", single.seconds,
                 single.seconds / findSeconds, single.nodes);
-    const int threads = FolderWalk::defaultReadAheadThreads();
+    const int threads =
+        args.size() > 3 ? args.at(3).toInt() : FolderWalk::defaultReadAheadThreads();
     const WalkResult ahead = timeWalk(tree, scanPath, threads);
     char label[64];
     std::snprintf(label, sizeof label, "walk, read-ahead on %d threads", threads);
@@ -166,8 +171,9 @@ int main(int argc, char** argv) {
     const QByteArray report = ResultsReport::compose(
         tree, scanPath, 0, 0, [&](std::uint64_t, std::uint64_t) { ++progressCalls; });
     const double reportSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-34s %8.3f s  %5.2fx find  (%.1f MB, %d progress calls)\n", "results report",
-                reportSeconds, reportSeconds / findSeconds, report.size() / 1e6, progressCalls);
+    std::printf("%-34s %8.3f s  %5.2fx find  (%.1f MB, %lld lines, %d progress calls)\n",
+                "results report", reportSeconds, reportSeconds / findSeconds, report.size() / 1e6,
+                static_cast<long long>(report.count('\n')), progressCalls);
 
     timer.restart();
     const QByteArray rtf = RtfWriter::fromUtf8(report);
@@ -176,7 +182,8 @@ int main(int argc, char** argv) {
                 rtfSeconds / findSeconds, rtf.size() / 1e6);
 
     const double total = ahead.seconds + indexSeconds + reportSeconds;
-    std::printf("%-34s %8.3f s  %5.2fx find\n", "walk + index + report", total, total / findSeconds);
+    std::printf("%-34s %8.3f s  %5.2fx find\n", "walk + index + report", total,
+                total / findSeconds);
     std::printf("peak memory (RSS): %.1f MB after the walks, %.1f MB at the end\n",
                 rssAfterWalk / 1024.0, peakRssKiB() / 1024.0);
     return 0;

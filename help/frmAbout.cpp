@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "app/frmMDI.h"
+#include "common/FormStyle.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramInfo.h"
 #include "common/Settings.h"
@@ -24,13 +25,6 @@ QPointer<frmAbout>& theBox() {
     return box;
 }
 
-QFont sansSerif(qreal points) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    return font;
-}
-
 QLabel* addLabel(QWidget* parent, int left, int top, int width, int height) {
     auto* label = new QLabel(parent);
     label->setGeometry(Twips::rect(left, top, width, height));
@@ -38,12 +32,6 @@ QLabel* addLabel(QWidget* parent, int left, int top, int width, int height) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);  // a fixed-size label wraps its text at its width
     return label;
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
 }
 
 }  // namespace
@@ -97,18 +85,18 @@ frmAbout::frmAbout(QWidget* owner)
     picIcon->installEventFilter(this);
 
     lblTitle = addLabel(this, 1050, 240, 3885, 480);
-    lblTitle->setFont(sansSerif(18));
-    setTextColour(lblTitle, Qt::black);
+    lblTitle->setFont(FormStyle::msSansSerif(18));
+    FormStyle::setTextColour(lblTitle, Qt::black);
 
     lblVersion = addLabel(this, 1050, 780, 3885, 225);
 
     lblDescription = addLabel(this, 1050, 1125, 3885, 690);
-    setTextColour(lblDescription, Qt::black);
+    FormStyle::setTextColour(lblDescription, Qt::black);
 
     Label1 = addLabel(this, 0, 1920, 2295, 495);
-    Label1->setFont(sansSerif(13.5));
+    Label1->setFont(FormStyle::msSansSerif(13.5));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(Label1, QColor(255, 0, 255));
+    FormStyle::setTextColour(Label1, QColor(255, 0, 255));
     Label1->setCursor(Qt::UpArrowCursor);
     Label1->installEventFilter(this);
     Label1->setText(QUrl::fromUserInput(Settings::makerHomeAddress()).host());

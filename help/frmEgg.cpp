@@ -1,6 +1,7 @@
 #include "frmEgg.h"
 
 #include "app/frmMDI.h"
+#include "common/FormStyle.h"
 #include "common/Twips.h"
 
 #include <QKeyEvent>
@@ -74,10 +75,7 @@ frmEgg::frmEgg(QWidget* owner)
     setFixedSize(Twips::size(6765, 6015));
 
     Label1 = new QLabel(this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(24);
-    Label1->setFont(font);
+    Label1->setFont(FormStyle::msSansSerif(24));
     QPalette colours = Label1->palette();
     colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
     Label1->setPalette(colours);

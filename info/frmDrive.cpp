@@ -1,6 +1,7 @@
 #include "frmDrive.h"
 
 #include "app/frmMDI.h"
+#include "common/FormStyle.h"
 #include "common/Twips.h"
 #include "info/IconExtracter.h"
 #include "info/frmFile.h"
@@ -23,13 +24,6 @@ namespace {
 QPointer<frmDrive>& shownDialog() {
     static QPointer<frmDrive> dialog;
     return dialog;
-}
-
-QFont msSansSerif(qreal points) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    return font;
 }
 
 // A right-aligned caption in its place. The host's sans-serif faces run wider than the one the
@@ -66,7 +60,7 @@ frmDrive::frmDrive() : QDialog(frmMDI::instance()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5550, 4305));
-    setFont(msSansSerif(8.25));  // the form's default font
+    setFont(FormStyle::msSansSerif(8.25));  // the form's default font
     buildNames();
     buildDriveFrame();
 }

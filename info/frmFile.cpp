@@ -1,6 +1,7 @@
 #include "frmFile.h"
 
 #include "app/frmMDI.h"
+#include "common/FormStyle.h"
 #include "common/MessageBoxes.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
@@ -22,14 +23,6 @@ namespace {
 QPointer<frmFile>& loadedBox() {
     static QPointer<frmFile> box;
     return box;
-}
-
-QFont msSansSerif(qreal points, bool underline = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setUnderline(underline);
-    return font;
 }
 
 void tickPrimary(bool ticked) {
@@ -57,16 +50,14 @@ frmFile::frmFile() {
 
     Label3 = new QLabel(QStringLiteral("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
-    Label3->setFont(msSansSerif(8.25, true));
-    QPalette linkColours = Label3->palette();
-    linkColours.setColor(QPalette::WindowText, QColor(255, 0, 255));
-    Label3->setPalette(linkColours);
+    Label3->setFont(FormStyle::msSansSerif(8.25, true));
+    FormStyle::setTextColour(Label3, QColor(255, 0, 255));
     Label3->setCursor(QCursor(QPixmap(QStringLiteral(":/info/PointingHand.xpm")), 12, 1));
     Label3->installEventFilter(this);
 
     IconExtracter1 = new IconExtracter(this);
     IconExtracter1->setGeometry(Twips::rect(600, 120, 495, 495));
-    IconExtracter1->setFont(msSansSerif(8.25));
+    IconExtracter1->setFont(FormStyle::msSansSerif(8.25));
 
     Label2 = new QLabel(initialTarget, this);
     Label2->setGeometry(Twips::rect(1320, 0, 495, 495));
@@ -75,10 +66,8 @@ frmFile::frmFile() {
     Label1 = new QLabel(QStringLiteral("(none)"), this);
     Label1->setGeometry(Twips::rect(0, 720, 1695, 495));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setFont(msSansSerif(9.75));
-    QPalette captionColours = Label1->palette();
-    captionColours.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(captionColours);
+    Label1->setFont(FormStyle::msSansSerif(9.75));
+    FormStyle::setTextColour(Label1, Qt::black);
 }
 
 frmFile::~frmFile() = default;

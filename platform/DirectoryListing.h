@@ -36,6 +36,7 @@ struct DirectoryListing {
         names.insert(names.end(), name, name + length);
         names.push_back('\0');
         entries.push_back(entry);
-        if (isFolder) ++folderCount;
+        if (isFolder)
+            ++folderCount;
     }
 };

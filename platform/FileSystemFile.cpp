@@ -2,4 +2,6 @@
 
 #include "platform/FileSystemFolder.h"
 
-FileSystemFolder FileSystemFile::ParentFolder() const { return FileSystemFolder(m_path.parent()); }
+FileSystemFolder FileSystemFile::ParentFolder() const {
+    return FileSystemFolder(m_path.parent());
+}

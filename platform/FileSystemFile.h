@@ -14,7 +14,9 @@ public:
 
     // The canonical Windows path ("C:\a\b.txt").
     [[nodiscard]] QString Path() const { return m_path.windowsPath(); }
-    [[nodiscard]] QString Name() const { return m_path.names.isEmpty() ? QString() : m_path.names.last(); }
+    [[nodiscard]] QString Name() const {
+        return m_path.names.isEmpty() ? QString() : m_path.names.last();
+    }
     [[nodiscard]] FileSystemFolder ParentFolder() const;
 
     [[nodiscard]] const ResolvedPath& resolvedPath() const { return m_path; }

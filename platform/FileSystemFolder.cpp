@@ -1,8 +1,8 @@
 #include "FileSystemFolder.h"
 
 #include "platform/DirectoryListing.h"
-#include "platform/FileSystemObject.h"
 #include "platform/Failure.h"
+#include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
 #include "platform/posix_DirectoryReader.h"
@@ -12,17 +12,20 @@ QString FileSystemFolder::Name() const {
 }
 
 std::optional<FileSystemFolder> FileSystemFolder::ParentFolder() const {
-    if (m_path.isRoot()) return std::nullopt;
+    if (m_path.isRoot())
+        return std::nullopt;
     return FileSystemFolder(m_path.parent());
 }
 
 void FileSystemFolder::list(DirectoryListing& listing) const {
     const int fd = DirectoryReader::openFolder(hostPath());
-    if (fd < 0) throw FileSystemObject::failureOfHostError(-fd);
+    if (fd < 0)
+        throw FileSystemObject::failureOfHostError(-fd);
     DirectoryReader reader;
     const int error = reader.read(fd, listing, [this] { return Path(); });
     DirectoryReader::close(fd);
-    if (error != 0) throw FileSystemObject::failureOfHostError(error);
+    if (error != 0)
+        throw FileSystemObject::failureOfHostError(error);
     NameOrder::sort(listing);
 }
 
@@ -33,7 +36,8 @@ FileSystemItems<FileSystemFolder> FileSystemFolder::SubFolders() const {
     items.reserve(listing.folderCount);
     for (std::uint32_t i = 0; i < listing.folderCount; ++i) {
         const auto& entry = listing.entries[i];
-        items.emplace_back(m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
+        items.emplace_back(
+            m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
     }
     return FileSystemItems<FileSystemFolder>(std::move(items));
 }
@@ -45,7 +49,8 @@ FileSystemItems<FileSystemFile> FileSystemFolder::Files() const {
     items.reserve(listing.fileCount());
     for (std::size_t i = listing.folderCount; i < listing.entries.size(); ++i) {
         const auto& entry = listing.entries[i];
-        items.emplace_back(m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
+        items.emplace_back(
+            m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
     }
     return FileSystemItems<FileSystemFile>(std::move(items));
 }

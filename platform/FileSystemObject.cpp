@@ -2,8 +2,8 @@
 
 #include "platform/Failure.h"
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
     ResolvedPath resolved = WinPath::resolve(path);  // 75 and 76 go to the caller as they are
@@ -13,7 +13,8 @@ FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
         const int error = host.isEmpty() ? ENOENT : errno;
         throw failureOfHostError(error == EACCES || error == EPERM ? error : ENOENT);
     }
-    if (!S_ISDIR(st.st_mode)) throw Failure::fromNumber(ErrorNumber::PathNotFound);
+    if (!S_ISDIR(st.st_mode))
+        throw Failure::fromNumber(ErrorNumber::PathNotFound);
     return FileSystemFolder(std::move(resolved));
 }
 

@@ -1,12 +1,12 @@
 #include "posix_DirectoryReader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -64,7 +64,8 @@ int DirectoryReader::openChild(int parentFd, const char* name) {
 }
 
 void DirectoryReader::close(int fd) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 int DirectoryReader::read(int fd, DirectoryListing& listing) {
@@ -72,9 +73,11 @@ int DirectoryReader::read(int fd, DirectoryListing& listing) {
     char* const buffer = reinterpret_cast<char*>(m_buffer.get());
     for (;;) {
         const ssize_t got = ::getdents64(fd, buffer, BufferSize);
-        if (got == 0) return 0;
+        if (got == 0)
+            return 0;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int error = errno;
             listing.clear();
             return error;
@@ -83,7 +86,8 @@ int DirectoryReader::read(int fd, DirectoryListing& listing) {
             const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += entry->d_reclen;
             const char* name = entry->d_name;
-            if (isDotOrDotDot(name)) continue;
+            if (isDotOrDotDot(name))
+                continue;
             bool isFolder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_UNKNOWN) {
                 struct stat st;
@@ -98,25 +102,31 @@ int DirectoryReader::read(int fd, DirectoryListing& listing) {
     }
 }
 
-bool DirectoryReader::isPseudoFileSystem(int fd) {
-    // Only the root of a mount can start another file system. Asking statx first is cheap;
-    // statfs is not (ext4 sums its free-block counters over every processor, under a lock
-    // that every reading thread then queues for).
+bool DirectoryReader::startsPseudoFileSystem(int fd) {
+    // Only the root of a mount starts another file system. Asking statx first is cheap; statfs
+    // is not (ext4 sums its free-block counters over every processor, under a lock that every
+    // reading thread then queues for).
     struct statx about;
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &about) == 0 &&
         (about.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
         (about.stx_attributes & STATX_ATTR_MOUNT_ROOT) == 0) {
         return false;
     }
+    return isPseudoFileSystem(fd);
+}
+
+bool DirectoryReader::isPseudoFileSystem(int fd) {
     struct statfs info;
-    if (::fstatfs(fd, &info) != 0) return false;
+    if (::fstatfs(fd, &info) != 0)
+        return false;
     return isPseudoFileSystemType(std::int64_t(info.f_type));
 }
 
 bool DirectoryReader::isPseudoFileSystemType(std::int64_t magic) {
     const std::int64_t type = magic & 0xffffffff;
     for (const std::int64_t known : pseudoMagics) {
-        if (type == known) return true;
+        if (type == known)
+            return true;
     }
     return false;
 }

@@ -39,7 +39,8 @@ public:
     template <typename WindowsPath>
     [[nodiscard]] int read(int fd, DirectoryListing& listing, WindowsPath&& windowsPath) {
         if (FaultInjection::any()) {
-            if (const std::optional<int> fault = FaultInjection::folderListingFault(windowsPath())) {
+            if (const std::optional<int> fault =
+                    FaultInjection::folderListingFault(windowsPath())) {
                 listing.clear();
                 return *fault;
             }
@@ -50,6 +51,9 @@ public:
     // True when the open folder lies on a kernel pseudo file system (proc, sysfs, cgroup, devpts,
     // debugfs, tracefs, securityfs, bpf and the like), which the walk lists but does not enter.
     [[nodiscard]] static bool isPseudoFileSystem(int fd);
+    // The same for a folder inside one that is not on a pseudo file system: cheaper, because
+    // only a folder where a file system is mounted can start one.
+    [[nodiscard]] static bool startsPseudoFileSystem(int fd);
     // The same test on a file system magic number, as statfs gives it.
     [[nodiscard]] static bool isPseudoFileSystemType(std::int64_t magic);
 

@@ -11,11 +11,13 @@
 class FolderHandle {
 public:
     explicit FolderHandle(int fd, std::atomic<int>* tally = nullptr) : m_fd(fd), m_tally(tally) {
-        if (m_tally) m_tally->fetch_add(1, std::memory_order_relaxed);
+        if (m_tally)
+            m_tally->fetch_add(1, std::memory_order_relaxed);
     }
     ~FolderHandle() {
         DirectoryReader::close(m_fd);
-        if (m_tally) m_tally->fetch_sub(1, std::memory_order_relaxed);
+        if (m_tally)
+            m_tally->fetch_sub(1, std::memory_order_relaxed);
     }
     FolderHandle(const FolderHandle&) = delete;
     FolderHandle& operator=(const FolderHandle&) = delete;

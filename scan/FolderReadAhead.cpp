@@ -25,7 +25,7 @@ struct FolderReadAhead::Batch {
         std::shared_ptr<Batch> childBatch;
     };
 
-    std::mutex mutex;  // guards parent and unclaimed
+    std::mutex mutex;                      // guards parent and unclaimed
     std::shared_ptr<FolderHandle> parent;  // let go when every sub-folder has been claimed
     std::uint32_t unclaimed = 0;
     QString parentKey;
@@ -39,26 +39,31 @@ struct FolderReadAhead::Batch {
         return names.data() + nameOffsets[index];
     }
     [[nodiscard]] QString windowsPath(std::uint32_t index) const {
-        if (parentKey.isEmpty()) return {};
+        if (parentKey.isEmpty())
+            return {};
         QString path = parentKey;
-        if (!path.endsWith(u'\\')) path += u'\\';
+        if (!path.endsWith(u'\\'))
+            path += u'\\';
         return path + HostNames::toDisplay(name(index), nameLengths[index]);
     }
     // Takes sub-folder `index` for reading; gives the folder to open it from, or nothing when
     // someone else took it first.
     std::shared_ptr<FolderHandle> claim(std::uint32_t index) {
         std::uint8_t expected = Waiting;
-        if (!reads[index].state.compare_exchange_strong(expected, Reading)) return {};
+        if (!reads[index].state.compare_exchange_strong(expected, Reading))
+            return {};
         std::lock_guard<std::mutex> lock(mutex);
         std::shared_ptr<FolderHandle> from = parent;
-        if (--unclaimed == 0) parent.reset();
+        if (--unclaimed == 0)
+            parent.reset();
         return from;
     }
 };
 
 FolderReadAhead::FolderReadAhead(int threads) {
     m_workers.reserve(std::size_t(threads));
-    for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { work(); });
+    for (int i = 0; i < threads; ++i)
+        m_workers.emplace_back([this] { work(); });
 }
 
 FolderReadAhead::~FolderReadAhead() {
@@ -69,7 +74,8 @@ FolderReadAhead::~FolderReadAhead() {
         dropped.swap(m_tasks);
     }
     m_workToDo.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
@@ -98,10 +104,12 @@ void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
     int wake = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::uint32_t i = batch->count; i-- > 0;) m_tasks.push_back(Task{batch, i});
+        for (std::uint32_t i = batch->count; i-- > 0;)
+            m_tasks.push_back(Task{batch, i});
         wake = std::min(int(batch->count), m_idleWorkers);
     }
-    for (int i = 0; i < wake; ++i) m_workToDo.notify_one();
+    for (int i = 0; i < wake; ++i)
+        m_workToDo.notify_one();
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
@@ -115,7 +123,8 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
 void FolderReadAhead::waitUntilRead(const Batch& batch, std::uint32_t index) {
     const auto& state = batch.reads[index].state;
     for (int spin = 0; spin < spinsBeforeSleep; ++spin) {
-        if (state.load(std::memory_order_acquire) == Done) return;
+        if (state.load(std::memory_order_acquire) == Done)
+            return;
         std::this_thread::yield();
     }
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -157,13 +166,15 @@ void FolderReadAhead::work() {
                        (!m_tasks.empty() && m_waitingListings.load() < maxWaitingListings);
             });
             --m_idleWorkers;
-            if (m_stopping) return;
+            if (m_stopping)
+                return;
             task = std::move(m_tasks.back());
             m_tasks.pop_back();
         }
         Batch& batch = *task.batch;
         std::shared_ptr<FolderHandle> parent = batch.claim(task.index);
-        if (!parent) continue;  // the walk read it itself
+        if (!parent)
+            continue;  // the walk read it itself
 
         SubFolderRead result;
         result.read(reader, parent->fd(), batch.name(task.index), batch.windowsPath(task.index),

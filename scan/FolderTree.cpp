@@ -5,7 +5,9 @@
 
 #include <limits>
 
-FolderTree::FolderTree() { clear(); }
+FolderTree::FolderTree() {
+    clear();
+}
 
 void FolderTree::clear() {
     // Swapping with empty vectors gives the memory of a big tree back at once.
@@ -53,17 +55,20 @@ QByteArrayView FolderTree::hostName(Node node) const {
 }
 
 QString FolderTree::text(Node node) const {
-    if (m_parents[node] == 0) return m_rootTexts.value(node);
+    if (m_parents[node] == 0)
+        return m_rootTexts.value(node);
     const QByteArrayView name = hostName(node);
     return HostNames::toDisplay(name.data(), std::size_t(name.size()));
 }
 
 QString FolderTree::key(Node node) const {
     std::vector<Node> chain;
-    for (Node at = node; at != 0; at = m_parents[at]) chain.push_back(at);
+    for (Node at = node; at != 0; at = m_parents[at])
+        chain.push_back(at);
     QString result = text(chain.back());
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-        if (!result.endsWith(u'\\')) result += u'\\';
+        if (!result.endsWith(u'\\'))
+            result += u'\\';
         result += text(*it);
     }
     return result;
@@ -71,7 +76,8 @@ QString FolderTree::key(Node node) const {
 
 QString FolderTree::fullPath(Node node) const {
     std::vector<Node> chain;
-    for (Node at = node; at != 0; at = m_parents[at]) chain.push_back(at);
+    for (Node at = node; at != 0; at = m_parents[at])
+        chain.push_back(at);
     QString result = text(chain.back());
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         result += u'\\';
@@ -82,25 +88,31 @@ QString FolderTree::fullPath(Node node) const {
 
 FolderTree::Node FolderTree::findKey(const QString& key) const {
     for (auto it = m_rootTexts.cbegin(); it != m_rootTexts.cend(); ++it) {
-        if (it.value() == key) return it.key();
+        if (it.value() == key)
+            return it.key();
     }
     for (Node node = 1; node <= count(); ++node) {
-        if (m_parents[node] != 0 && this->key(node) == key) return node;
+        if (m_parents[node] != 0 && this->key(node) == key)
+            return node;
     }
     return 0;
 }
 
-std::uint32_t FolderTree::topLevelCount() const { return childCount(0); }
+std::uint32_t FolderTree::topLevelCount() const {
+    return childCount(0);
+}
 
 std::uint32_t FolderTree::childCount(Node node) const {
     ensureChildIndex();
-    if (node > count()) return 0;
+    if (node > count())
+        return 0;
     return m_childStart[node + 1] - m_childStart[node];
 }
 
 FolderTree::Node FolderTree::child(Node node, std::uint32_t row) const {
     ensureChildIndex();
-    if (node > count()) return 0;
+    if (node > count())
+        return 0;
     const std::uint32_t at = m_childStart[node] + row;
     return at < m_childStart[node + 1] ? m_children[at] : 0;
 }
@@ -114,8 +126,10 @@ void FolderTree::buildChildIndex() const {
     // Counting sort of the nodes by parent: children keep the order in which they were added.
     const std::size_t n = count();
     m_childStart.assign(n + 2, 0);
-    for (std::size_t node = 1; node <= n; ++node) ++m_childStart[m_parents[node] + 1];
-    for (std::size_t p = 1; p < m_childStart.size(); ++p) m_childStart[p] += m_childStart[p - 1];
+    for (std::size_t node = 1; node <= n; ++node)
+        ++m_childStart[m_parents[node] + 1];
+    for (std::size_t p = 1; p < m_childStart.size(); ++p)
+        m_childStart[p] += m_childStart[p - 1];
     std::vector<std::uint32_t> next(m_childStart.begin(), m_childStart.end() - 1);
     m_children.assign(n, 0);
     m_rows.assign(n + 1, 0);

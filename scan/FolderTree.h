@@ -64,7 +64,8 @@ public:
 private:
     void buildChildIndex() const;
     void ensureChildIndex() const {
-        if (!m_indexValid) buildChildIndex();
+        if (!m_indexValid)
+            buildChildIndex();
     }
 
     std::vector<Node> m_parents;           // per node; [0] unused

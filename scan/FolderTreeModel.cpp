@@ -16,34 +16,40 @@ FolderTreeModel::FolderTreeModel(const FolderTree* tree, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree) {}
 
 void FolderTreeModel::beginReset() {
-    if (m_resetting) return;
+    if (m_resetting)
+        return;
     beginResetModel();
     m_resetting = true;
 }
 
 void FolderTreeModel::endReset() {
-    if (!m_resetting) return;
+    if (!m_resetting)
+        return;
     m_resetting = false;
     endResetModel();
 }
 
 FolderTree::Node FolderTreeModel::nodeAt(const QModelIndex& index) const {
-    if (m_resetting || !index.isValid() || index.model() != this) return 0;
+    if (m_resetting || !index.isValid() || index.model() != this)
+        return 0;
     const auto node = FolderTree::Node(index.internalId());
     return m_tree->contains(node) ? node : 0;
 }
 
 QModelIndex FolderTreeModel::indexOf(FolderTree::Node node) const {
-    if (m_resetting || !m_tree->contains(node)) return {};
+    if (m_resetting || !m_tree->contains(node))
+        return {};
     return createIndex(int(m_tree->row(node)), 0, quintptr(node));
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (m_resetting || row < 0 || column != 0) return {};
+    if (m_resetting || row < 0 || column != 0)
+        return {};
     FolderTree::Node parentNode = 0;
     if (parent.isValid()) {
         parentNode = nodeAt(parent);
-        if (parentNode == 0) return {};
+        if (parentNode == 0)
+            return {};
     }
     const FolderTree::Node node = m_tree->child(parentNode, std::uint32_t(row));
     return node == 0 ? QModelIndex() : createIndex(row, 0, quintptr(node));
@@ -51,14 +57,18 @@ QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& paren
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
     const FolderTree::Node node = nodeAt(child);
-    if (node == 0) return {};
+    if (node == 0)
+        return {};
     return indexOf(m_tree->parent(node));
 }
 
 int FolderTreeModel::rowCount(const QModelIndex& parent) const {
-    if (m_resetting) return 0;
-    if (!parent.isValid()) return clampRows(m_tree->topLevelCount());
-    if (parent.column() != 0) return 0;
+    if (m_resetting)
+        return 0;
+    if (!parent.isValid())
+        return clampRows(m_tree->topLevelCount());
+    if (parent.column() != 0)
+        return 0;
     const FolderTree::Node node = nodeAt(parent);
     return node == 0 ? 0 : clampRows(m_tree->childCount(node));
 }
@@ -74,7 +84,8 @@ bool FolderTreeModel::hasChildren(const QModelIndex& parent) const {
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     const FolderTree::Node node = nodeAt(index);
-    if (node == 0) return {};
+    if (node == 0)
+        return {};
     switch (role) {
         case Qt::DisplayRole:
             return m_tree->text(node);
@@ -100,8 +111,10 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
     const FolderTree::Node node = nodeAt(index);
-    if (node == 0) return Qt::NoItemFlags;
+    if (node == 0)
+        return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_tree->state(node) == FolderTree::State::File) result |= Qt::ItemNeverHasChildren;
+    if (m_tree->state(node) == FolderTree::State::File)
+        result |= Qt::ItemNeverHasChildren;
     return result;
 }

@@ -40,8 +40,7 @@ struct FolderWalk::Frame {
     std::shared_ptr<FolderReadAhead::Batch> batch;
 };
 
-FolderWalk::FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree,
-                       ScanCounters& counters)
+FolderWalk::FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree, ScanCounters& counters)
     : m_fileSystem(fileSystem),
       m_tree(tree),
       m_counters(counters),
@@ -51,7 +50,8 @@ FolderWalk::~FolderWalk() = default;
 
 int FolderWalk::defaultReadAheadThreads() {
     const unsigned processors = std::thread::hardware_concurrency();
-    if (processors <= 1) return 0;
+    if (processors <= 1)
+        return 0;
     return std::min(maxReadAheadThreads, int(processors) - 1);
 }
 
@@ -64,15 +64,21 @@ void FolderWalk::scanFolder(const QString& path) {
     m_rootPath = folder.Path();
     m_rootHost = folder.hostPath();
     const int fd = DirectoryReader::openFolder(m_rootHost);
-    if (fd < 0) throw FileSystemObject::failureOfHostError(-fd);
+    if (fd < 0)
+        throw FileSystemObject::failureOfHostError(-fd);
     auto rootHandle = std::make_shared<FolderHandle>(fd);
+    // The scanned folder is entered whatever it is; on a kernel file system its sub-folders
+    // are listed but not entered.
+    m_rootOnPseudoFileSystem = DirectoryReader::isPseudoFileSystem(fd);
 
-    if (m_frames.empty()) m_frames.emplace_back();
+    if (m_frames.empty())
+        m_frames.emplace_back();
     Frame& root = m_frames[0];
     root.node = 0;
     root.next = 0;
     const int error = m_reader.read(fd, root.listing, [this] { return m_rootPath; });
-    if (error != 0) throw FileSystemObject::failureOfHostError(error);
+    if (error != 0)
+        throw FileSystemObject::failureOfHostError(error);
     NameOrder::sort(root.listing);
     if (root.listing.folderCount > std::uint32_t(std::numeric_limits<qint32>::max())) {
         throw Failure::fromNumber(ErrorNumber::Overflow);
@@ -84,7 +90,8 @@ void FolderWalk::scanFolder(const QString& path) {
         FolderWalk& walk;
         ~Cleanup() {
             walk.m_readAhead.reset();
-            while (walk.m_depth > 0) walk.popFrame();
+            while (walk.m_depth > 0)
+                walk.popFrame();
             walk.m_read.reset();
         }
     } cleanup{*this};
@@ -112,19 +119,22 @@ void FolderWalk::scanFolder(const QString& path) {
 }
 
 FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
-    if (depth > 0) return m_frames[depth].node;
+    if (depth > 0)
+        return m_frames[depth].node;
     if (m_rootNode == 0) {
         // The children of the scanned folder go under the node whose key is its Path; when the
         // scan path was spelled otherwise, there is none.
         m_rootNode = m_tree.findKey(m_rootPath);
-        if (m_rootNode == 0) throw Failure::fromNumber(ErrorNumber::ElementNotFound);
+        if (m_rootNode == 0)
+            throw Failure::fromNumber(ErrorNumber::ElementNotFound);
     }
     return m_rootNode;
 }
 
 void FolderWalk::enterNextSubFolder(std::size_t depth) {
     Frame& frame = m_frames[depth];
-    if (m_readAhead && !frame.batch && frame.next == 0) {
+    const bool enter = depth > 0 || !m_rootOnPseudoFileSystem;
+    if (enter && m_readAhead && !frame.batch && frame.next == 0) {
         // Nobody reads ahead below this folder yet (the scanned folder, or a worker had no
         // descriptor to spare): hand its sub-folders over now.
         if (handleOf(depth) >= 0) {
@@ -139,16 +149,27 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     increment(m_counters.folderCount);
     if (depth == 0) {
         increment(m_counters.subFoldersStarted);
-        if (m_progress) m_progress(m_counters.subFoldersStarted, m_counters.subFolderTotal);
+        if (m_progress)
+            m_progress(m_counters.subFoldersStarted, m_counters.subFolderTotal);
     }
     const FolderTree::Node node =
         m_tree.addChild(parentOf(depth), name, entry.nameLength, FolderTree::State::Read);
 
+    if (!enter) {
+        m_tree.setState(node, FolderTree::State::NotEntered);
+        if (frame.next == frame.listing.folderCount)
+            dropHandle(frame);
+        return;
+    }
     SubFolderRead& read = m_read;
     std::shared_ptr<FolderReadAhead::Batch> childBatch;
+    bool readHere = !frame.batch;
     if (frame.batch) {
         m_readAhead->take(*frame.batch, index, m_reader, read, childBatch);
-    } else {
+        // A worker out of descriptors says nothing about the folder: read it here once more.
+        readHere = endsTheWalk(read.error);
+    }
+    if (readHere) {
         const int parentFd = handleOf(depth);
         if (parentFd < 0) {
             read.reset();
@@ -164,9 +185,10 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     }
 
     if (read.error != 0) {
-        if (endsTheWalk(read.error)) throw FileSystemObject::failureOfHostError(read.error);
+        if (endsTheWalk(read.error))
+            throw FileSystemObject::failureOfHostError(read.error);
         m_tree.setState(node, FolderTree::State::Unreadable);
-        noteUnreadable(node, read.error);
+        noteUnreadable(node);
         return;
     }
     if (read.notEntered) {
@@ -174,7 +196,8 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
         return;
     }
 
-    if (m_frames.size() <= m_depth) m_frames.emplace_back();
+    if (m_frames.size() <= m_depth)
+        m_frames.emplace_back();
     Frame& child = m_frames[m_depth];
     child.node = node;
     child.next = 0;
@@ -214,24 +237,30 @@ void FolderWalk::popFrame() {
     m_lowestOpen = std::min(m_lowestOpen, m_depth);
 }
 
-void FolderWalk::noteUnreadable(FolderTree::Node node, int hostError) {
-    Q_UNUSED(hostError);
-    if (m_unreadableCount < std::numeric_limits<int>::max()) ++m_unreadableCount;
-    if (m_unreadablePaths.size() < UnreadableListed) m_unreadablePaths << m_tree.key(node);
+void FolderWalk::noteUnreadable(FolderTree::Node node) {
+    if (m_unreadableCount < std::numeric_limits<int>::max())
+        ++m_unreadableCount;
+    if (m_unreadablePaths.size() < UnreadableListed)
+        m_unreadablePaths << m_tree.key(node);
 }
 
 int FolderWalk::handleOf(std::size_t depth) {
-    if (m_frames[depth].handle) return m_frames[depth].handle->fd();
+    if (m_frames[depth].handle)
+        return m_frames[depth].handle->fd();
     // Open it again, one name at a time from the nearest ancestor still open (never through a
     // link), keeping on the way the folders that still have sub-folders to enter.
     std::size_t start = depth;
-    while (start > 0 && !m_frames[start - 1].handle) --start;
+    while (start > 0 && !m_frames[start - 1].handle)
+        --start;
     std::shared_ptr<FolderHandle> current;
     if (start == 0) {
         const int fd = DirectoryReader::openFolder(m_rootHost);
-        if (fd < 0) return fd;
+        if (fd < 0)
+            return fd;
         current = std::make_shared<FolderHandle>(fd);
-        keepHandle(m_frames[0], current);
+        if (depth == 0 || m_frames[0].next < m_frames[0].listing.folderCount) {
+            keepHandle(m_frames[0], current);
+        }
         start = 1;
     } else {
         current = m_frames[start - 1].handle;
@@ -239,7 +268,8 @@ int FolderWalk::handleOf(std::size_t depth) {
     for (std::size_t k = start; k <= depth; ++k) {
         const QByteArray name = m_tree.hostName(m_frames[k].node).toByteArray();
         const int fd = DirectoryReader::openChild(current->fd(), name.constData());
-        if (fd < 0) return fd;
+        if (fd < 0)
+            return fd;
         current = std::make_shared<FolderHandle>(fd);
         if (k == depth || m_frames[k].next < m_frames[k].listing.folderCount) {
             keepHandle(m_frames[k], current);
@@ -251,13 +281,16 @@ int FolderWalk::handleOf(std::size_t depth) {
 }
 
 void FolderWalk::keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle) {
-    if (!handle) return;
-    if (!frame.handle) ++m_handlesOpen;
+    if (!handle)
+        return;
+    if (!frame.handle)
+        ++m_handlesOpen;
     frame.handle = std::move(handle);
 }
 
 void FolderWalk::dropHandle(Frame& frame) {
-    if (!frame.handle) return;
+    if (!frame.handle)
+        return;
     frame.handle.reset();
     --m_handlesOpen;
 }

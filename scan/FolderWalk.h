@@ -21,8 +21,8 @@ class FolderReadAhead;
 // folder its sub-folders come first, each followed at once by everything below it, then the
 // folder's files, each group in the file-system object's order (NameOrder). The recursion of the
 // old procedures runs on an explicit stack, so depth cannot exhaust the call stack, and a folder's
-// entries are read and the folder closed before the walk goes deeper (at most a few dozen folders
-// stay open, however deep the tree).
+// entries are read into memory before the walk goes deeper: however deep the tree, the walk keeps
+// at most a few dozen folders open (and the read-ahead a few hundred).
 //
 // Folders may be read ahead on worker threads; the walk itself still adds every node in the same
 // order, so the tree is the same as with no worker at all.
@@ -68,7 +68,7 @@ private:
     void addFiles(std::size_t depth);
     FolderTree::Node parentOf(std::size_t depth);
     [[nodiscard]] QString keyOf(std::size_t depth) const;  // the Windows path of a frame's folder
-    void noteUnreadable(FolderTree::Node node, int hostError);
+    void noteUnreadable(FolderTree::Node node);
     // The open folder of a frame, opened again from its nearest open ancestor if it was closed.
     int handleOf(std::size_t depth);
     void keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle);
@@ -92,6 +92,7 @@ private:
     QString m_rootPath;
     QByteArray m_rootHost;
     FolderTree::Node m_rootNode = 0;
+    bool m_rootOnPseudoFileSystem = false;
 
     int m_unreadableCount = 0;
     QStringList m_unreadablePaths;

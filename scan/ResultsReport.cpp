@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr char header1[] = "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            ";
+constexpr char header1[] =
+    "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            ";
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 
@@ -26,9 +27,9 @@ std::uint64_t estimatedSize(const FolderTree& tree) {
     std::uint64_t total = 0;
     for (FolderTree::Node node = 1; node <= count; ++node) {
         const FolderTree::Node parent = tree.parent(node);
-        const std::uint64_t line =
-            parent == 0 ? std::uint64_t(tree.text(node).size()) * 3
-                        : prefix[parent] + std::uint64_t(tree.hostName(node).size());
+        const std::uint64_t line = parent == 0
+                                       ? std::uint64_t(tree.text(node).size()) * 3
+                                       : prefix[parent] + std::uint64_t(tree.hostName(node).size());
         prefix[node] = line + 1;
         total += line + 1;
     }
@@ -38,11 +39,13 @@ std::uint64_t estimatedSize(const FolderTree& tree) {
 }  // namespace
 
 std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t count) {
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     const std::uint64_t scaled = i * 10000;
     const std::uint64_t whole = scaled / count;
     const std::uint64_t rest = scaled % count;
-    if (2 * rest != count) return whole + (2 * rest > count ? 1 : 0);
+    if (2 * rest != count)
+        return whole + (2 * rest > count ? 1 : 0);
     // An exact half: the caption's formatter rounds the double it is given, so ask it.
     const QString shown = QString::number(double(i) / double(count) * 100.0, 'f', 2);
     const QString down = QString::number(double(whole) / 100.0, 'f', 2);
@@ -56,7 +59,8 @@ QString ResultsReport::makev(const QString& text) {
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
         out += c;
-        if (c == u'\\' && i + 1 < size && text.at(i + 1) == u'\\') ++i;
+        if (c == u'\\' && i + 1 < size && text.at(i + 1) == u'\\')
+            ++i;
     }
     return out;
 }
@@ -65,7 +69,8 @@ void ResultsReport::appendMakev(QByteArray& out, const char* bytes, qsizetype le
     for (qsizetype i = 0; i < length; ++i) {
         const char c = bytes[i];
         out += c;
-        if (c == '\\' && i + 1 < length && bytes[i + 1] == '\\') ++i;
+        if (c == '\\' && i + 1 < length && bytes[i + 1] == '\\')
+            ++i;
     }
 }
 
@@ -109,11 +114,13 @@ QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPat
             open.assign(1, Open{node, path.size()});
             continue;
         }
-        while (!open.empty() && open.back().node != parent) open.pop_back();
+        while (!open.empty() && open.back().node != parent)
+            open.pop_back();
         if (open.empty()) {
             // Not depth first here: rebuild the parent's chain from its root.
             std::vector<FolderTree::Node> chain;
-            for (FolderTree::Node at = parent; at != 0; at = tree.parent(at)) chain.push_back(at);
+            for (FolderTree::Node at = parent; at != 0; at = tree.parent(at))
+                chain.push_back(at);
             path = childPrefixOfRoot(tree, chain.back());
             open.push_back(Open{chain.back(), path.size()});
             for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {

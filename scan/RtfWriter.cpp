@@ -11,7 +11,9 @@ constexpr char documentEnd[] = "}\n";
 
 using Byte = unsigned char;
 
-constexpr bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+constexpr bool isContinuation(Byte b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes the UTF-8 sequence at p (lead byte >= 0x80); returns its length, or 1 with U+FFFD
 // for a byte that starts no valid sequence.
@@ -20,25 +22,40 @@ int decode(const Byte* p, const Byte* end, char32_t& cp) {
     const std::ptrdiff_t left = end - p;
     cp = 0xFFFD;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        if (left < 2 || !isContinuation(p[1])) return 1;
+        if (left < 2 || !isContinuation(p[1]))
+            return 1;
         cp = (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
         return 2;
     }
     if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) return 1;
-        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F)) return 1;
+        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+            return 1;
+        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
+            return 1;
         cp = (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
         return 3;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
         if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
             return 1;
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F)) return 1;
+        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+            return 1;
         cp = (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
              (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         return 4;
     }
     return 1;
+}
+
+// Characters written as they stand.
+constexpr bool isPlain(Byte b) {
+    return b > 0x20 && b < 0x7F && b != '\\' && b != '{' && b != '}';
+}
+
+// A space between two other characters of a line is written as it is; spaces in a run or at
+// either end of a line as \'20, which every reader keeps (some fold runs of plain spaces).
+bool isLoneSpace(const Byte* p, const Byte* lineStart, const Byte* end) {
+    return *p == ' ' && p > lineStart && p[-1] != ' ' && p + 1 < end && p[1] != ' ' && p[1] != '\n';
 }
 
 void appendUnit(QByteArray& out, char16_t unit) {
@@ -64,19 +81,17 @@ QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
     const Byte* const end = p + text.size();
     const Byte* lineStart = p;
     while (p < end) {
-        // Plain ASCII runs are copied as they stand.
+        // Plain ASCII runs, lone spaces included, are copied as they stand.
         const Byte* run = p;
-        while (p < end && *p > 0x20 && *p < 0x7F && *p != '\\' && *p != '{' && *p != '}') ++p;
-        if (p > run) out.append(reinterpret_cast<const char*>(run), p - run);
-        if (p >= end) break;
+        while (p < end && (isPlain(*p) || isLoneSpace(p, lineStart, end)))
+            ++p;
+        if (p > run)
+            out.append(reinterpret_cast<const char*>(run), p - run);
+        if (p >= end)
+            break;
         const Byte b = *p;
         if (b == ' ') {
-            // A lone space between two other characters is written as it is; spaces in a run
-            // or at either end of a line as \'20, which every reader keeps (some readers fold
-            // runs of plain spaces into one).
-            const bool lone = p > lineStart && p[-1] != ' ' && p + 1 < end && p[1] != ' ' &&
-                              p[1] != '\n';
-            out += lone ? QByteArrayView(" ") : QByteArrayView("\\'20");
+            out += "\\'20";
             ++p;
         } else if (b == '\n') {
             out += "\\par\n";

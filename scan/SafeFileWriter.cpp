@@ -8,7 +8,8 @@
 namespace {
 
 QString failed(const QString& fileName, const QString& reason) {
-    return QCoreApplication::translate("SafeFileWriter", "The file \"%1\" could not be written: %2.")
+    return QCoreApplication::translate("SafeFileWriter",
+                                       "The file \"%1\" could not be written: %2.")
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
@@ -27,12 +28,14 @@ QString SafeFileWriter::write(const QString& fileName, const QByteArray& bytes) 
                       QCoreApplication::translate("SafeFileWriter", "its folder does not exist"));
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return failed(fileName, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(fileName, file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failed(fileName, reason);
     }
-    if (!file.commit()) return failed(fileName, file.errorString());
+    if (!file.commit())
+        return failed(fileName, file.errorString());
     return {};
 }

@@ -12,7 +12,7 @@ void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name
         error = -fd;
         return;
     }
-    if (DirectoryReader::isPseudoFileSystem(fd)) {
+    if (DirectoryReader::startsPseudoFileSystem(fd)) {
         DirectoryReader::close(fd);
         notEntered = true;
         return;

@@ -5,16 +5,24 @@
 
 QStringList WalkRun::nodes() const {
     QStringList result;
-    if (tree.isEmpty()) return result;
+    if (tree.isEmpty())
+        return result;
     const QString rootKey = tree.key(1);
     const qsizetype skip = rootKey.size() + (rootKey.endsWith(u'\\') ? 0 : 1);
     for (FolderTree::Node node = 2; node <= tree.count(); ++node) {
         QString line = tree.key(node).mid(skip);
         switch (tree.state(node)) {
-            case FolderTree::State::Read: line += u'/'; break;
-            case FolderTree::State::Unreadable: line += QStringLiteral(" (unreadable)"); break;
-            case FolderTree::State::NotEntered: line += QStringLiteral(" (not entered)"); break;
-            case FolderTree::State::File: break;
+            case FolderTree::State::Read:
+                line += u'/';
+                break;
+            case FolderTree::State::Unreadable:
+                line += QStringLiteral(" (unreadable)");
+                break;
+            case FolderTree::State::NotEntered:
+                line += QStringLiteral(" (not entered)");
+                break;
+            case FolderTree::State::File:
+                break;
         }
         result << line;
     }
@@ -24,7 +32,8 @@ QStringList WalkRun::nodes() const {
 std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,
                                  const std::function<void(ScanCounters&)>& preset) {
     auto run = std::make_unique<WalkRun>();
-    if (preset) preset(run->counters);
+    if (preset)
+        preset(run->counters);
     run->tree.addRoot(path);
     const FileSystemObject fileSystem;
     FolderWalk walk(fileSystem, run->tree, run->counters);

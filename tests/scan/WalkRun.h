@@ -32,9 +32,9 @@ std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,
                                  const std::function<void(ScanCounters&)>& preset = {});
 
 // Rows for both ways of reading: the same walk must come out the same with and without workers.
-#define WALK_ROW(name)                                                                    \
-    for (const int walkThreads : {0, 4})                                                 \
-    QTest::newRow(qPrintable(QStringLiteral(name) +                                      \
-                             (walkThreads ? QStringLiteral(" / read-ahead")              \
-                                          : QStringLiteral(" / one thread"))))           \
+#define WALK_ROW(name)                                                                      \
+    for (const int walkThreads : {0, 4})                                                    \
+    QTest::newRow(                                                                          \
+        qPrintable(QStringLiteral(name) + (walkThreads ? QStringLiteral(" / read-ahead")    \
+                                                       : QStringLiteral(" / one thread")))) \
         << walkThreads

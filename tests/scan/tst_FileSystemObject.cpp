@@ -1,13 +1,13 @@
-#include "support/FixtureTree.h"
-#include "support/TestSupport.h"
-#include "platform/DriveTable.h"
 #include "platform/DirectoryListing.h"
+#include "platform/DriveTable.h"
 #include "platform/Failure.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
 #include "platform/posix_DirectoryReader.h"
+#include "support/FixtureTree.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 #include <cerrno>
@@ -27,7 +27,8 @@ QStringList names(const DirectoryListing& listing) {
 template <typename Items>
 QStringList namesOf(const Items& items) {
     QStringList result;
-    for (const auto& item : items) result << item.Name();
+    for (const auto& item : items)
+        result << item.Name();
     return result;
 }
 
@@ -53,17 +54,28 @@ private slots:
     void nameOrder_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("upper-case S before underscore") << "sub" << "_x";
-        QTest::newRow("case does not decide first") << "A.txt" << "b.txt";
-        QTest::newRow("equal but for case: upper first") << "README" << "readme";
-        QTest::newRow("prefix first") << "abc" << "abcd";
-        QTest::newRow("digits before letters") << "9" << "a";
-        QTest::newRow("tilde after letters") << "zeta" << "~tmp";
-        QTest::newRow("A umlaut after Z") << "zeta" << "Ärger";
-        QTest::newRow("a umlaut sorts with A umlaut") << "Ärger" << "äs";
-        QTest::newRow("sharp s has no single upper-case unit") << "Äx" << "ß";
-        QTest::newRow("dotless i sorts as I") << "Ia" << "ıb";
-        QTest::newRow("surrogate units before high BMP units") << "\U0001F600" << "\uFF21";
+        QTest::newRow("upper-case S before underscore") << "sub"
+                                                        << "_x";
+        QTest::newRow("case does not decide first") << "A.txt"
+                                                    << "b.txt";
+        QTest::newRow("equal but for case: upper first") << "README"
+                                                         << "readme";
+        QTest::newRow("prefix first") << "abc"
+                                      << "abcd";
+        QTest::newRow("digits before letters") << "9"
+                                               << "a";
+        QTest::newRow("tilde after letters") << "zeta"
+                                             << "~tmp";
+        QTest::newRow("A umlaut after Z") << "zeta"
+                                          << "Ärger";
+        QTest::newRow("a umlaut sorts with A umlaut") << "Ärger"
+                                                      << "äs";
+        QTest::newRow("sharp s has no single upper-case unit") << "Äx"
+                                                               << "ß";
+        QTest::newRow("dotless i sorts as I") << "Ia"
+                                              << "ıb";
+        QTest::newRow("surrogate units before high BMP units") << "\U0001F600"
+                                                               << "\uFF21";
     }
     void nameOrder() {
         QFETCH(QString, first);
@@ -81,8 +93,9 @@ private slots:
     // mixed (the fast path must agree with the general one).
     void listingSortMixesFastAndGeneralPaths() {
         DirectoryListing listing;
-        for (const QString& name : {QStringLiteral("b.txt"), QStringLiteral("Ärger"), QStringLiteral("A.txt"),
-                                    QStringLiteral("zeta"), QStringLiteral("a\\b")}) {
+        for (const QString& name :
+             {QStringLiteral("b.txt"), QStringLiteral("Ärger"), QStringLiteral("A.txt"),
+              QStringLiteral("zeta"), QStringLiteral("a\\b")}) {
             const QByteArray host = HostNames::toHost(name);
             listing.add(host.constData(), host.size(), false);
         }
@@ -99,18 +112,23 @@ private slots:
     // Entries come with their kind from the directory itself: links are files, never followed.
     void readerKinds() {
         FixtureTree fixture;
-        fixture.folder("top/sub").file("top/plain.txt").symlink("top/toSub", "sub")
-            .symlink("top/dangling", "nowhere").symlink("top/loop", ".");
+        fixture.folder("top/sub")
+            .file("top/plain.txt")
+            .symlink("top/toSub", "sub")
+            .symlink("top/dangling", "nowhere")
+            .symlink("top/loop", ".");
         DirectoryReader reader;
         const int fd = DirectoryReader::openFolder(fixture.hostBytes("top"));
         QVERIFY(fd >= 0);
         DirectoryListing listing;
         QCOMPARE(reader.read(fd, listing), 0);
         NameOrder::sort(listing);
-        QCOMPARE(names(listing), (QStringList{"[d] sub", "dangling", "loop", "plain.txt", "toSub"}));
+        QCOMPARE(names(listing),
+                 (QStringList{"[d] sub", "dangling", "loop", "plain.txt", "toSub"}));
         QVERIFY(!DirectoryReader::isPseudoFileSystem(fd));
         const int throughLink = DirectoryReader::openChild(fd, "toSub");
-        QVERIFY2(throughLink == -ELOOP || throughLink == -ENOTDIR, qPrintable(QString::number(throughLink)));
+        QVERIFY2(throughLink == -ELOOP || throughLink == -ENOTDIR,
+                 qPrintable(QString::number(throughLink)));
         QCOMPARE(DirectoryReader::openChild(fd, "plain.txt"), -ENOTDIR);
         QCOMPARE(DirectoryReader::openChild(fd, "gone"), -ENOENT);
         DirectoryReader::close(fd);
@@ -121,7 +139,8 @@ private slots:
         FixtureTree fixture;
         fixture.folder("big");
         const QByteArray longName(200, 'n');
-        for (int i = 0; i < 1500; ++i) fixture.rawFile("big", longName + QByteArray::number(i));
+        for (int i = 0; i < 1500; ++i)
+            fixture.rawFile("big", longName + QByteArray::number(i));
         DirectoryReader reader;
         const int fd = DirectoryReader::openFolder(fixture.hostBytes("big"));
         DirectoryListing listing;
@@ -145,7 +164,8 @@ private slots:
 
     void pseudoFileSystems() {
         const int proc = DirectoryReader::openFolder("/proc");
-        if (proc < 0) QSKIP("this machine has no /proc");
+        if (proc < 0)
+            QSKIP("this machine has no /proc");
         QVERIFY(DirectoryReader::isPseudoFileSystem(proc));
         DirectoryReader::close(proc);
         const int sys = DirectoryReader::openFolder("/sys");
@@ -153,14 +173,17 @@ private slots:
             QVERIFY(DirectoryReader::isPseudoFileSystem(sys));
             DirectoryReader::close(sys);
         }
-        QVERIFY(DirectoryReader::isPseudoFileSystemType(0x63677270));  // cgroup2
-        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0xEF53));     // ext4
-        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0x01021994)); // tmpfs
+        QVERIFY(DirectoryReader::isPseudoFileSystemType(0x63677270));   // cgroup2
+        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0xEF53));      // ext4
+        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0x01021994));  // tmpfs
     }
 
     void getFolderGivesCanonicalItems() {
         FixtureTree fixture;
-        fixture.folder("top/sub").folder("top/_x").file("top/b.txt").file("top/A.txt")
+        fixture.folder("top/sub")
+            .folder("top/_x")
+            .file("top/b.txt")
+            .file("top/A.txt")
             .symlink("top/link", "sub");
         const FileSystemObject fso;
         const FileSystemFolder top = fso.GetFolder(fixture.windowsPath("top") + "\\.\\sub\\..\\");
@@ -209,7 +232,8 @@ private slots:
         FixtureTree fixture;
         fixture.file("file.txt").folder("real").symlink("link", "real");
         const FileSystemObject fso;
-        QCOMPARE(failureNumber([&] { (void)fso.GetFolder(fixture.windowsPath(relative)); }), number);
+        QCOMPARE(failureNumber([&] { (void)fso.GetFolder(fixture.windowsPath(relative)); }),
+                 number);
     }
 
     void getFolderOnAMissingDrive() {
@@ -228,7 +252,8 @@ private slots:
         const FileSystemObject fso;
         const FileSystemFolder folder = fso.GetFolder(fixture.windowsPath("f"));
         QCOMPARE(failureNumber([&] { (void)folder.Files(); }), int(ErrorNumber::PermissionDenied));
-        QCOMPARE(failureNumber([&] { (void)folder.SubFolders(); }), int(ErrorNumber::PermissionDenied));
+        QCOMPARE(failureNumber([&] { (void)folder.SubFolders(); }),
+                 int(ErrorNumber::PermissionDenied));
     }
 
 private:

@@ -26,9 +26,14 @@ private slots:
         QTest::addColumn<QString>("childKey");
         QTest::addColumn<QString>("grandchildKey");
         QTest::addColumn<QString>("grandchildFullPath");
-        QTest::newRow("folder") << "C:\\data" << "C:\\data\\a" << "C:\\data\\a\\b.txt"
+        QTest::newRow("folder") << "C:\\data"
+                                << "C:\\data\\a"
+                                << "C:\\data\\a\\b.txt"
                                 << "C:\\data\\a\\b.txt";
-        QTest::newRow("drive root") << "D:\\" << "D:\\a" << "D:\\a\\b.txt" << "D:\\\\a\\b.txt";
+        QTest::newRow("drive root") << "D:\\"
+                                    << "D:\\a"
+                                    << "D:\\a\\b.txt"
+                                    << "D:\\\\a\\b.txt";
     }
     void keysTextsAndFullPaths() {
         QFETCH(QString, root);
@@ -106,7 +111,8 @@ private slots:
         FolderTree tree;
         const auto r = tree.addRoot(QStringLiteral("C:\\many"));
         FolderTree::Node last = 0;
-        for (int i = 0; i < 70000; ++i) last = add(tree, r, "n" + QByteArray::number(i), State::File);
+        for (int i = 0; i < 70000; ++i)
+            last = add(tree, r, "n" + QByteArray::number(i), State::File);
         QCOMPARE(last, FolderTree::Node(70001));
         QCOMPARE(tree.childCount(r), 70000u);
         QCOMPARE(tree.text(tree.child(r, 65536)), QStringLiteral("n65536"));
@@ -117,7 +123,8 @@ private slots:
     void modelShowsTheTree() {
         FolderTree tree;
         FolderTreeModel model(&tree);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         model.beginReset();
         const auto r = tree.addRoot(QStringLiteral("C:\\"));
@@ -135,7 +142,8 @@ private slots:
         QCOMPARE(aIndex.data().toString(), QStringLiteral("a"));
         const QModelIndex x = model.index(0, 0, aIndex);
         QCOMPARE(x.data().toString(), QStringLiteral("x.txt"));
-        QCOMPARE(x.data(FolderTreeModel::FullPathRole).toString(), QStringLiteral("C:\\\\a\\x.txt"));
+        QCOMPARE(x.data(FolderTreeModel::FullPathRole).toString(),
+                 QStringLiteral("C:\\\\a\\x.txt"));
         QCOMPARE(x.data(FolderTreeModel::KeyRole).toString(), QStringLiteral("C:\\a\\x.txt"));
         QCOMPARE(model.parent(x), aIndex);
         QCOMPARE(model.parent(aIndex), root);

@@ -5,10 +5,10 @@
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 
-#include <QTest>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
+#include <QTest>
+#include <limits>
 
 // The walk on small fixture trees: order, keys, texts, counts, progress and the failures the
 // scan command tells apart.
@@ -25,15 +25,20 @@ private slots:
     void nodeOrderKeysAndCounts() {
         QFETCH(int, threads);
         FixtureTree f;
-        f.folder("top/Beta").file("top/sub/deep/z.txt").file("top/sub/inner.txt")
-            .file("top/_x/file in x.txt").file("top/b.txt").file("top/A.txt")
-            .file("top/~tilde.txt").file("top/Ärger.txt").file("top/zeta.txt");
+        f.folder("top/Beta")
+            .file("top/sub/deep/z.txt")
+            .file("top/sub/inner.txt")
+            .file("top/_x/file in x.txt")
+            .file("top/b.txt")
+            .file("top/A.txt")
+            .file("top/~tilde.txt")
+            .file("top/Ärger.txt")
+            .file("top/zeta.txt");
         const auto run = runWalk(f.windowsPath("top"), threads);
         QCOMPARE(run->failure, 0);
-        QCOMPARE(run->nodes(),
-                 (QStringList{"Beta/", "sub/", "sub\\deep/", "sub\\deep\\z.txt", "sub\\inner.txt",
-                              "_x/", "_x\\file in x.txt", "A.txt", "b.txt", "zeta.txt",
-                              "~tilde.txt", "Ärger.txt"}));
+        QCOMPARE(run->nodes(), (QStringList{"Beta/", "sub/", "sub\\deep/", "sub\\deep\\z.txt",
+                                            "sub\\inner.txt", "_x/", "_x\\file in x.txt", "A.txt",
+                                            "b.txt", "zeta.txt", "~tilde.txt", "Ärger.txt"}));
         // Keys are the items' canonical paths, texts their names, parents found by key.
         const FolderTree& tree = run->tree;
         QCOMPARE(tree.key(1), f.windowsPath("top"));
@@ -82,7 +87,8 @@ private slots:
         f.file("only/c").file("only/a").file("only/B");
         const auto run = runWalk(f.windowsPath("only"), threads);
         QCOMPARE(run->nodes(), (QStringList{"a", "B", "c"}));
-        for (FolderTree::Node node = 2; node <= 4; ++node) QCOMPARE(run->tree.parent(node), 1u);
+        for (FolderTree::Node node = 2; node <= 4; ++node)
+            QCOMPARE(run->tree.parent(node), 1u);
         QCOMPARE(run->counters.fileCount, 3);
         QCOMPARE(run->counters.folderCount, 0);
         QVERIFY(run->progress.isEmpty());
@@ -182,7 +188,8 @@ private slots:
         QFETCH(bool, withFolder);
         FixtureTree f;
         f.file("top/zz.txt");
-        if (withFolder) f.folder("top/first");
+        if (withFolder)
+            f.folder("top/first");
         const QString canonical = f.windowsPath("top");
         QString path;
         if (spelling == u"/") {
@@ -231,18 +238,25 @@ private slots:
         QFETCH(uint, nodesAfter);
         FixtureTree f;
         f.file("t/a.txt").file("t/b.txt");
-        if (counter != u"fileCount") f.folder("t/sub");
+        if (counter != u"fileCount")
+            f.folder("t/sub");
         constexpr qint32 largest = std::numeric_limits<qint32>::max();
         const auto run = runWalk(f.windowsPath("t"), threads, [&](ScanCounters& c) {
-            if (counter == u"fileCount") c.fileCount = largest - 1;
-            if (counter == u"folderCount") c.folderCount = largest;
-            if (counter == u"subFoldersStarted") c.subFoldersStarted = largest;
+            if (counter == u"fileCount")
+                c.fileCount = largest - 1;
+            if (counter == u"folderCount")
+                c.folderCount = largest;
+            if (counter == u"subFoldersStarted")
+                c.subFoldersStarted = largest;
         });
         QCOMPARE(run->failure, int(ErrorNumber::Overflow));
         QCOMPARE(run->tree.count(), nodesAfter);
-        if (counter == u"fileCount") QCOMPARE(run->counters.fileCount, largest);
-        if (counter == u"folderCount") QCOMPARE(run->counters.folderCount, largest);
-        if (counter == u"subFoldersStarted") QCOMPARE(run->counters.folderCount, 1);
+        if (counter == u"fileCount")
+            QCOMPARE(run->counters.fileCount, largest);
+        if (counter == u"folderCount")
+            QCOMPARE(run->counters.folderCount, largest);
+        if (counter == u"subFoldersStarted")
+            QCOMPARE(run->counters.folderCount, 1);
     }
 
     // Names the host gives as bytes: shown with stand-ins, kept as they were, walked into.

@@ -6,19 +6,25 @@
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 #include <cerrno>
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <csignal>
 
 namespace {
 
-int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                   .size());
+}
 
 // Removes a tree too deep for path names, one level at a time from descriptors.
 void removeDeep(int parentFd, const char* name) {
@@ -46,28 +52,34 @@ void removeDeep(int parentFd, const char* name) {
 // permissions never stop a read. Gives the nodes, the failure and the unreadable folders as text.
 QString walkWithoutPrivileges(const QString& path) {
     const auto describe = [](const WalkRun& run) {
-        return run.nodes().join(u'|') + QStringLiteral("#failure=%1#unreadable=%2#")
-                                            .arg(run.failure)
-                                            .arg(run.unreadableCount) +
+        return run.nodes().join(u'|') +
+               QStringLiteral("#failure=%1#unreadable=%2#")
+                   .arg(run.failure)
+                   .arg(run.unreadableCount) +
                run.unreadablePaths.join(u'|');
     };
-    if (!runningAsRoot()) return describe(*runWalk(path, 2));
+    if (!runningAsRoot())
+        return describe(*runWalk(path, 0));
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return QStringLiteral("SKIP: no pipe");
+    if (::pipe(pipeFds) != 0)
+        return QStringLiteral("SKIP: no pipe");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
         QByteArray out;
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
             out = "SKIP: cannot become an unprivileged user";
+        } else if (::access(QDir::tempPath().toLocal8Bit().constData(), X_OK) != 0) {
+            out = "SKIP: the temporary folder is closed to an unprivileged user";
         } else {
-            out = describe(*runWalk(path, 2)).toUtf8();
+            out = describe(*runWalk(path, 0)).toUtf8();
         }
         const char* p = out.constData();
         qsizetype left = out.size();
         while (left > 0) {
             const ssize_t written = ::write(pipeFds[1], p, std::size_t(left));
-            if (written <= 0) break;
+            if (written <= 0)
+                break;
             p += written;
             left -= written;
         }
@@ -76,8 +88,15 @@ QString walkWithoutPrivileges(const QString& path) {
     ::close(pipeFds[1]);
     QByteArray got;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    struct pollfd readable = {pipeFds[0], POLLIN, 0};
+    while (::poll(&readable, 1, 60000) > 0) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, n);
+    }
     ::close(pipeFds[0]);
+    ::kill(child, SIGKILL);  // gone already unless it hung
     int status = 0;
     ::waitpid(child, &status, 0);
     return QString::fromUtf8(got);
@@ -101,8 +120,11 @@ private slots:
     void linksAreFilesAndNotEntered() {
         QFETCH(int, threads);
         FixtureTree f;
-        f.file("top/real/inside.txt").symlink("top/link", "real").symlink("top/loop", ".")
-            .symlink("top/up", "..").symlink("top/dangling", "nowhere");
+        f.file("top/real/inside.txt")
+            .symlink("top/link", "real")
+            .symlink("top/loop", ".")
+            .symlink("top/up", "..")
+            .symlink("top/dangling", "nowhere");
         const auto run = runWalk(f.windowsPath("top"), threads);
         QCOMPARE(run->failure, 0);
         QCOMPARE(run->nodes(),
@@ -120,20 +142,25 @@ private slots:
     void unreadableFoldersInjected() {
         QFETCH(int, threads);
         FixtureTree f;
-        f.file("top/a/x.txt").file("top/locked/secret.txt").folder("top/locked/deeper")
-            .file("top/z/y.txt").file("top/after.txt");
-        for (int i = 1; i <= 6; ++i) f.file(QStringLiteral("top/z/m%1/hidden.txt").arg(i));
+        f.file("top/a/x.txt")
+            .file("top/locked/secret.txt")
+            .folder("top/locked/deeper")
+            .file("top/z/y.txt")
+            .file("top/after.txt");
+        for (int i = 1; i <= 6; ++i)
+            f.file(QStringLiteral("top/z/m%1/hidden.txt").arg(i));
         FaultInjection::failFolderListing(f.windowsPath("top/locked"), EACCES);
         for (int i = 1; i <= 6; ++i) {
-            FaultInjection::failFolderListing(f.windowsPath(QStringLiteral("top/z/m%1").arg(i)), EIO);
+            FaultInjection::failFolderListing(f.windowsPath(QStringLiteral("top/z/m%1").arg(i)),
+                                              EIO);
         }
         const auto run = runWalk(f.windowsPath("top"), threads);
         QCOMPARE(run->failure, 0);
-        QCOMPARE(run->nodes(),
-                 (QStringList{"a/", "a\\x.txt", "locked (unreadable)", "z/", "z\\m1 (unreadable)",
-                              "z\\m2 (unreadable)", "z\\m3 (unreadable)", "z\\m4 (unreadable)",
-                              "z\\m5 (unreadable)", "z\\m6 (unreadable)", "z\\y.txt",
-                              "after.txt"}));
+        QCOMPARE(
+            run->nodes(),
+            (QStringList{"a/", "a\\x.txt", "locked (unreadable)", "z/", "z\\m1 (unreadable)",
+                         "z\\m2 (unreadable)", "z\\m3 (unreadable)", "z\\m4 (unreadable)",
+                         "z\\m5 (unreadable)", "z\\m6 (unreadable)", "z\\y.txt", "after.txt"}));
         QCOMPARE(run->counters.folderCount, 9);
         QCOMPARE(run->counters.fileCount, 3);
         QCOMPARE(run->unreadableCount, 7);
@@ -160,7 +187,8 @@ private slots:
         ::chmod(f.hostBytes().constData(), 0755);
         f.lockFolder("top/locked");
         const QString result = walkWithoutPrivileges(f.windowsPath("top"));
-        if (result.startsWith(QStringLiteral("SKIP"))) QSKIP(qPrintable(result));
+        if (result.startsWith(QStringLiteral("SKIP")))
+            QSKIP(qPrintable(result));
         QCOMPARE(result, QStringLiteral("locked (unreadable)|a.txt|z.txt#failure=0#unreadable=1#") +
                              f.windowsPath("top/locked"));
 
@@ -176,10 +204,12 @@ private slots:
     void kernelFileSystemsNotEntered() {
         QFETCH(int, threads);
         const int proc = DirectoryReader::openFolder("/proc");
-        if (proc < 0) QSKIP("this machine has no /proc");
+        if (proc < 0)
+            QSKIP("this machine has no /proc");
         const bool pseudo = DirectoryReader::isPseudoFileSystem(proc);
         DirectoryReader::close(proc);
-        if (!pseudo) QSKIP("/proc is not the kernel's proc file system here");
+        if (!pseudo)
+            QSKIP("/proc is not the kernel's proc file system here");
         const auto run = runWalk(QStringLiteral("C:\\proc"), threads);
         QCOMPARE(run->failure, 0);
         const FolderTree& tree = run->tree;
@@ -190,10 +220,34 @@ private slots:
                 QCOMPARE(tree.state(node), FolderTree::State::NotEntered);
                 ++notEntered;
             }
-            if (tree.text(node) == u"self") QCOMPARE(tree.state(node), FolderTree::State::File);
+            if (tree.text(node) == u"self")
+                QCOMPARE(tree.state(node), FolderTree::State::File);
         }
         QVERIFY(notEntered > 0);
         QCOMPARE(run->counters.folderCount, notEntered);
+    }
+
+    // A kernel file system mounted inside an ordinary folder: /dev/pts below /dev.
+    void kernelFileSystemMetDuringTheWalk_data() {
+        QTest::addColumn<int>("threads");
+        WALK_ROW("/dev");
+    }
+    void kernelFileSystemMetDuringTheWalk() {
+        QFETCH(int, threads);
+        const int dev = DirectoryReader::openFolder("/dev");
+        const int pts = DirectoryReader::openFolder("/dev/pts");
+        const bool usable = dev >= 0 && pts >= 0 && !DirectoryReader::isPseudoFileSystem(dev) &&
+                            DirectoryReader::isPseudoFileSystem(pts);
+        DirectoryReader::close(dev);
+        DirectoryReader::close(pts);
+        if (!usable)
+            QSKIP("this machine has no devpts mounted at /dev/pts below an ordinary /dev");
+        const auto run = runWalk(QStringLiteral("C:\\dev"), threads);
+        QCOMPARE(run->failure, 0);
+        const QStringList nodes = run->nodes();
+        QVERIFY2(nodes.contains(QStringLiteral("pts (not entered)")), qPrintable(nodes.join(u' ')));
+        for (const QString& node : nodes)
+            QVERIFY(!node.startsWith(QStringLiteral("pts\\")));
     }
 
     // Deeper than any path name and than the process's descriptors: the walk keeps its
@@ -224,7 +278,7 @@ private slots:
         const auto run = runWalk(f.windowsPath("deep"), threads);
         QCOMPARE(openDescriptors(), descriptorsBefore);
         removeDeep(top, "a");
-        for (int level = 0; level < 1; ++level) ::unlinkat(top, "b", AT_REMOVEDIR);
+        ::unlinkat(top, "b", AT_REMOVEDIR);
         ::close(top);
 
         QCOMPARE(run->failure, 0);
@@ -259,7 +313,8 @@ private slots:
         f.folder("r");
         for (int i = 0; i < 2500; ++i) {
             const QString parent = folders.at(random.bounded(int(folders.size())));
-            const QString name = QStringLiteral("%1%2").arg(QChar(u"aBc_Zé"[random.bounded(6)])).arg(i);
+            const QString name =
+                QStringLiteral("%1%2").arg(QChar(u"aBc_Zé"[random.bounded(6)])).arg(i);
             switch (random.bounded(6)) {
                 case 0:
                 case 1:

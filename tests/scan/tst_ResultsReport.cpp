@@ -29,17 +29,28 @@ private slots:
     void makev_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("below a drive root") << "C:\\\\WINDOWS" << "C:\\WINDOWS";
-        QTest::newRow("deeper below a drive root") << "C:\\\\WINDOWS\\system32" << "C:\\WINDOWS\\system32";
-        QTest::newRow("single backslashes stay") << "C:\\a\\b" << "C:\\a\\b";
-        QTest::newRow("drive root alone") << "C:\\" << "C:\\";
-        QTest::newRow("three become two") << "a\\\\\\b" << "a\\\\b";
-        QTest::newRow("four become two") << "a\\\\\\\\b" << "a\\\\b";
-        QTest::newRow("five become three") << "a\\\\\\\\\\b" << "a\\\\\\b";
-        QTest::newRow("leading pair becomes one") << "\\\\server\\share" << "\\server\\share";
-        QTest::newRow("trailing pair") << "x\\\\" << "x\\";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("non-ASCII around pairs") << "C:\\\\Ärger\\\\€" << "C:\\Ärger\\€";
+        QTest::newRow("below a drive root") << "C:\\\\WINDOWS"
+                                            << "C:\\WINDOWS";
+        QTest::newRow("deeper below a drive root") << "C:\\\\WINDOWS\\system32"
+                                                   << "C:\\WINDOWS\\system32";
+        QTest::newRow("single backslashes stay") << "C:\\a\\b"
+                                                 << "C:\\a\\b";
+        QTest::newRow("drive root alone") << "C:\\"
+                                          << "C:\\";
+        QTest::newRow("three become two") << "a\\\\\\b"
+                                          << "a\\\\b";
+        QTest::newRow("four become two") << "a\\\\\\\\b"
+                                         << "a\\\\b";
+        QTest::newRow("five become three") << "a\\\\\\\\\\b"
+                                           << "a\\\\\\b";
+        QTest::newRow("leading pair becomes one") << "\\\\server\\share"
+                                                  << "\\server\\share";
+        QTest::newRow("trailing pair") << "x\\\\"
+                                       << "x\\";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ASCII around pairs") << "C:\\\\Ärger\\\\€"
+                                                << "C:\\Ärger\\€";
     }
     void makev() {
         QFETCH(QString, text);
@@ -115,9 +126,9 @@ private slots:
         add(tree, root, QByteArray("caf\xc3\xa9"), FolderTree::State::File);
         const QByteArray report = ResultsReport::compose(tree, QStringLiteral("C:\\t"), 0, 3);
         const QByteArray body = report.mid(header("C:\\t", 0, 3).size());
-        QCOMPARE(QString::fromUtf8(body),
-                 QStringLiteral("C:\\t\nC:\\t\\a") + QChar(0xF75C) + QStringLiteral("b\nC:\\t\\") +
-                     QChar(0xF7FF) + QStringLiteral(".bin\nC:\\t\\café\n"));
+        QCOMPARE(QString::fromUtf8(body), QStringLiteral("C:\\t\nC:\\t\\a") + QChar(0xF75C) +
+                                              QStringLiteral("b\nC:\\t\\") + QChar(0xF7FF) +
+                                              QStringLiteral(".bin\nC:\\t\\café\n"));
     }
 
     // Nodes added out of depth-first order still get their own full paths.
@@ -129,7 +140,8 @@ private slots:
         add(tree, a, "late-in-a", FolderTree::State::File);
         add(tree, b, "in-b", FolderTree::State::File);
         const QByteArray report = ResultsReport::compose(tree, QStringLiteral("C:\\r"), 2, 2);
-        QVERIFY(report.endsWith("C:\\r\nC:\\r\\a\nC:\\r\\b\nC:\\r\\a\\late-in-a\nC:\\r\\b\\in-b\n"));
+        QVERIFY(
+            report.endsWith("C:\\r\nC:\\r\\a\nC:\\r\\b\nC:\\r\\a\\late-in-a\nC:\\r\\b\\in-b\n"));
     }
 
     // The old report stopped at 32767 nodes; every node gets its line now.
@@ -147,7 +159,8 @@ private slots:
     void progressForFourNodes() {
         FolderTree tree;
         const auto root = tree.addRoot(QStringLiteral("C:\\p"));
-        for (const char* name : {"a", "b", "c"}) add(tree, root, name, FolderTree::State::File);
+        for (const char* name : {"a", "b", "c"})
+            add(tree, root, name, FolderTree::State::File);
         QStringList captions;
         QList<quint64> linesBefore;
         (void)ResultsReport::compose(tree, QStringLiteral("C:\\p"), 0, 3,
@@ -173,7 +186,8 @@ private slots:
         QFETCH(int, nodes);
         FolderTree tree;
         const auto root = tree.addRoot(QStringLiteral("C:\\p"));
-        for (int i = 1; i < nodes; ++i) add(tree, root, "n", FolderTree::State::File);
+        for (int i = 1; i < nodes; ++i)
+            add(tree, root, "n", FolderTree::State::File);
 
         QList<std::uint64_t> calls;
         (void)ResultsReport::compose(tree, QStringLiteral("C:\\p"), 0, nodes - 1,
@@ -188,7 +202,8 @@ private slots:
         QString shown;
         for (int i = 1; i <= nodes; ++i) {
             const QString text = NumberFormat::percent(double(i) / double(nodes));
-            if (text != shown) expected << std::uint64_t(i);
+            if (text != shown)
+                expected << std::uint64_t(i);
             shown = text;
         }
         QCOMPARE(calls, expected);

@@ -14,7 +14,8 @@ namespace {
 QByteArray body(const QByteArray& document) {
     const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
     const qsizetype startLength = empty.size() - 2;  // empty = start + "}\n"
-    if (!document.startsWith(empty.left(startLength)) || !document.endsWith("}\n")) return "?";
+    if (!document.startsWith(empty.left(startLength)) || !document.endsWith("}\n"))
+        return "?";
     return document.mid(startLength, document.size() - startLength - 2);
 }
 
@@ -39,7 +40,8 @@ QByteArray decodeReferences(const QByteArray& text) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ class tst_SaveFormats : public QObject {
 private slots:
     void documentFrame() {
         const QByteArray document = RtfWriter::fromUtf8("x\n");
-        QVERIFY(document.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}"));
+        QVERIFY(document.startsWith(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}"));
         QVERIFY(document.endsWith("}\n"));
         QCOMPARE(body(document), QByteArray("x\\par\n"));
     }
@@ -59,27 +62,32 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("plain") << QByteArray("abc") << QByteArray("abc");
-        QTest::newRow("backslash and braces") << QByteArray("a\\b{c}") << QByteArray("a\\\\b\\{c\\}");
-        QTest::newRow("line feeds") << QByteArray("a\n\nb\n") << QByteArray("a\\par\n\\par\nb\\par\n");
-        QTest::newRow("last line without line feed") << QByteArray("a\nb") << QByteArray("a\\par\nb");
+        QTest::newRow("backslash and braces")
+            << QByteArray("a\\b{c}") << QByteArray("a\\\\b\\{c\\}");
+        QTest::newRow("line feeds")
+            << QByteArray("a\n\nb\n") << QByteArray("a\\par\n\\par\nb\\par\n");
+        QTest::newRow("last line without line feed")
+            << QByteArray("a\nb") << QByteArray("a\\par\nb");
         QTest::newRow("e acute") << QByteArray("caf\xc3\xa9") << QByteArray("caf{\\u233?}");
         QTest::newRow("euro sign") << QByteArray("\xe2\x82\xac") << QByteArray("{\\u8364?}");
         QTest::newRow("run of non-ASCII in one group")
-            << QByteArray("\xc3\xa9\xc3\xa9x\xe2\x82\xac") << QByteArray("{\\u233?\\u233?}x{\\u8364?}");
-        QTest::newRow("above U+7FFF is negative") << QByteArray("\xef\x9d\x9c")
-                                                  << QByteArray("{\\u-2212?}");
+            << QByteArray("\xc3\xa9\xc3\xa9x\xe2\x82\xac")
+            << QByteArray("{\\u233?\\u233?}x{\\u8364?}");
+        QTest::newRow("above U+7FFF is negative")
+            << QByteArray("\xef\x9d\x9c") << QByteArray("{\\u-2212?}");
         QTest::newRow("beyond U+FFFF as two halves")
             << QByteArray("\xf0\x9f\x98\x80") << QByteArray("{\\u-10179?\\u-8704?}");
         QTest::newRow("invalid byte") << QByteArray("a\xff") << QByteArray("a{\\u-3?}");
-        QTest::newRow("cut-off sequence") << QByteArray("a\xe2\x82") << QByteArray("a{\\u-3?\\u-3?}");
+        QTest::newRow("cut-off sequence")
+            << QByteArray("a\xe2\x82") << QByteArray("a{\\u-3?\\u-3?}");
         QTest::newRow("tab") << QByteArray("a\tb") << QByteArray("a\\tab b");
         QTest::newRow("control character") << QByteArray("a\x01") << QByteArray("a\\'01");
         QTest::newRow("single space") << QByteArray("a b") << QByteArray("a b");
         QTest::newRow("run of spaces") << QByteArray("a  b") << QByteArray("a\\'20\\'20b");
         QTest::newRow("leading and trailing spaces")
             << QByteArray(" a \n") << QByteArray("\\'20a\\'20\\par\n");
-        QTest::newRow("report line 4") << QByteArray("            C:\\")
-                                       << QByteArray("\\'20").repeated(12) + "C:\\\\";
+        QTest::newRow("report line 4")
+            << QByteArray("            C:\\") << QByteArray("\\'20").repeated(12) + "C:\\\\";
     }
     void escapes() {
         QFETCH(QByteArray, text);
@@ -91,10 +99,12 @@ private slots:
     // beyond ASCII as numeric references).
     void readBackByUnrtf() {
         const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-        if (unrtf.isEmpty()) QSKIP("unrtf is not installed");
+        if (unrtf.isEmpty())
+            QSKIP("unrtf is not installed");
         QTemporaryDir dir;
         QFile textConf(QStringLiteral("/usr/share/unrtf/text.conf"));
-        if (!textConf.open(QIODevice::ReadOnly)) QSKIP("unrtf's text.conf is missing");
+        if (!textConf.open(QIODevice::ReadOnly))
+            QSKIP("unrtf's text.conf is missing");
         QFile conf(dir.filePath(QStringLiteral("plain.conf")));
         QVERIFY(conf.open(QIODevice::WriteOnly));
         conf.write(textConf.readAll() + "unisymbol_print\n\t&#%;\n");
@@ -128,8 +138,8 @@ private slots:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("second\n"));
-        QCOMPARE(file.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                       QFile::ReadOther),
+        QCOMPARE(file.permissions() &
+                     (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
                  QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("results.txt")});
     }
@@ -138,8 +148,10 @@ private slots:
     void unwritableTargets_data() {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder that does not exist") << "missing/results.txt" << "does not exist";
-        QTest::newRow("target is a folder") << "folder" << "is a folder";
+        QTest::newRow("folder that does not exist") << "missing/results.txt"
+                                                    << "does not exist";
+        QTest::newRow("target is a folder") << "folder"
+                                            << "is a folder";
     }
     void unwritableTargets() {
         QFETCH(QString, relative);
@@ -156,7 +168,8 @@ private slots:
 
     // A folder where no file can be created, even for root: the kernel's /proc.
     void folderThatTakesNoFiles() {
-        if (!QFileInfo(QStringLiteral("/proc/self")).exists()) QSKIP("no /proc here");
+        if (!QFileInfo(QStringLiteral("/proc/self")).exists())
+            QSKIP("no /proc here");
         const QString target = QStringLiteral("/proc/foldertrek-results.txt");
         const QString message = SafeFileWriter::write(target, "data");
         QVERIFY2(message.contains(target), qPrintable(message));
