@@ -63,7 +63,6 @@ public:
 private:
     struct Frame;
 
-    void walk(Frame& root);
     void enterNextSubFolder(std::size_t depth);
     void addFiles(std::size_t depth);
     FolderTree::Node parentOf(std::size_t depth);
