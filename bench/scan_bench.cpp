@@ -5,6 +5,7 @@
 //   built there and kept for the next run; without a folder a temporary tree is built and
 //   removed afterwards. entries defaults to 1,000,000.
 
+#include "BenchSupport.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
 #include "scan/FolderTree.h"
@@ -29,63 +30,6 @@
 #include <deque>
 
 namespace {
-
-constexpr int filesPerFolder = 16;
-constexpr int foldersPerFolder = 4;
-
-// Builds a tree of about `entries` folders and files: every folder holds 16 files and 4
-// sub-folders, breadth first, until the count is reached.
-bool buildTree(const QByteArray& root, long entries) {
-    if (::mkdir(root.constData(), 0755) != 0 && errno != EEXIST)
-        return false;
-    std::deque<QByteArray> folders{root};
-    long made = 0;
-    while (made < entries && !folders.empty()) {
-        const QByteArray folder = folders.front();
-        folders.pop_front();
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        for (int i = 0; i < filesPerFolder && made < entries; ++i, ++made) {
-            const QByteArray name = "file_" + QByteArray::number(made) + ".dat";
-            const int file = ::openat(fd, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (file < 0)
-                return false;
-            ::close(file);
-        }
-        for (int i = 0; i < foldersPerFolder && made < entries; ++i, ++made) {
-            const QByteArray name = "Folder " + QByteArray::number(made);
-            if (::mkdirat(fd, name.constData(), 0755) != 0)
-                return false;
-            folders.push_back(folder + '/' + name);
-        }
-        ::close(fd);
-    }
-    return true;
-}
-
-long peakRssKiB() {
-    struct rusage usage;
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// `find <tree> | wc -l`, the two programs piped without a shell.
-double timeFind(const QString& tree, long& lines) {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess find;
-    QProcess wc;
-    find.setStandardOutputProcess(&wc);
-    find.start(QStringLiteral("find"), {tree});
-    wc.start(QStringLiteral("wc"), {QStringLiteral("-l")});
-    find.waitForFinished(-1);
-    wc.closeWriteChannel();
-    wc.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    lines = wc.readAllStandardOutput().trimmed().toLong();
-    return seconds;
-}
 
 struct WalkResult {
     double seconds = 0;
@@ -128,7 +72,7 @@ int main(int argc, char** argv) {
         std::printf("building a tree of %ld entries in %s ...\n", entries, qPrintable(treePath));
         QElapsedTimer timer;
         timer.start();
-        if (!buildTree(QFile::encodeName(treePath), entries)) {
+        if (!BenchSupport::buildTree(QFile::encodeName(treePath), entries)) {
             std::fprintf(stderr, "could not build the tree: %s\n", std::strerror(errno));
             return 1;
         }
@@ -141,8 +85,8 @@ int main(int argc, char** argv) {
     }
 
     long findLines = 0;
-    timeFind(treePath, findLines);  // warms the caches for everything that follows
-    const double findSeconds = timeFind(treePath, findLines);
+    BenchSupport::timeFind(treePath, findLines);  // warms the caches for everything that follows
+    const double findSeconds = BenchSupport::timeFind(treePath, findLines);
     std::printf("tree: %s (%ld entries by find, scan path %s)\n", qPrintable(treePath), findLines,
                 qPrintable(scanPath));
     std::printf("%-34s %8.3f s\n", "find | wc -l", findSeconds);
@@ -158,7 +102,7 @@ int main(int argc, char** argv) {
     std::snprintf(label, sizeof label, "walk, read-ahead on %d threads", threads);
     std::printf("%-34s %8.3f s  %5.2fx find  (%u nodes, %d unreadable)\n", label, ahead.seconds,
                 ahead.seconds / findSeconds, ahead.nodes, ahead.unreadable);
-    const long rssAfterWalk = peakRssKiB();
+    const long rssAfterWalk = BenchSupport::peakRssKiB();
 
     QElapsedTimer timer;
     timer.start();
@@ -185,6 +129,6 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8.3f s  %5.2fx find\n", "walk + index + report", total,
                 total / findSeconds);
     std::printf("peak memory (RSS): %.1f MB after the walks, %.1f MB at the end\n",
-                rssAfterWalk / 1024.0, peakRssKiB() / 1024.0);
+                rssAfterWalk / 1024.0, BenchSupport::peakRssKiB() / 1024.0);
     return 0;
 }

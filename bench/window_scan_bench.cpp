@@ -1,97 +1,63 @@
 // Times a whole scan in a real folder-scan window (offscreen): walk, tree, report and the
 // assignment to the results box, against `find` on the same tree, and prints the peak memory.
-//
-//   window_scan_bench [tree-folder]
-// Without a folder, a tree of one million entries is made under /tmp (and kept for reruns).
+// Usage: window_scan_bench [tree-folder] [entries]
+//   A folder that exists is scanned as it is; one that does not exist is built there (and kept);
+//   without a folder a temporary tree is built and removed afterwards. entries: 1,000,000.
+#include "BenchSupport.h"
 #include "app/frmMDI.h"
 #include "help/WebEngineSetup.h"
+#include "platform/WinPath.h"
 #include "scan/ResultsBox.h"
 #include "scan/frmMain.h"
 
+#include <unistd.h>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTextStream>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// 1000 folders of 1000 files, in 10 groups: 1,001,010 entries below the root.
-QString makeTree() {
-    const QByteArray root = "/tmp/foldertrek-bench-1m";
-    const QByteArray done = root + "/.complete";
-    if (::access(done.constData(), F_OK) == 0) return QString::fromLocal8Bit(root);
-    ::mkdir(root.constData(), 0755);
-    for (int group = 0; group < 10; ++group) {
-        const QByteArray groupPath = root + "/group" + QByteArray::number(group);
-        ::mkdir(groupPath.constData(), 0755);
-        for (int folder = 0; folder < 100; ++folder) {
-            const QByteArray folderPath = groupPath + "/folder" + QByteArray::number(folder);
-            ::mkdir(folderPath.constData(), 0755);
-            for (int file = 0; file < 1000; ++file) {
-                const QByteArray filePath = folderPath + "/file" + QByteArray::number(file) + ".txt";
-                const int fd = ::open(filePath.constData(), O_CREAT | O_WRONLY, 0644);
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    }
-    const int fd = ::open(done.constData(), O_CREAT | O_WRONLY, 0644);
-    if (fd >= 0) ::close(fd);
-    return QString::fromLocal8Bit(root);
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString hostTree = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     WebEngineSetup::prepareBeforeApplication();
     QApplication application(argc, argv);
-    QTextStream out(stdout);
-    if (hostTree.isEmpty()) hostTree = makeTree();
-    hostTree = QDir(hostTree).absolutePath();
+    const QStringList args = QApplication::arguments();
+    const long entries = args.size() > 2 ? args.at(2).toLong() : 1000000;
 
-    QElapsedTimer clock;
-    clock.start();
-    QProcess find;
-    find.setStandardOutputFile(QProcess::nullDevice());
-    find.start(QStringLiteral("find"), {hostTree});
-    find.waitForFinished(-1);
-    const double findSeconds = clock.nsecsElapsed() / 1e9;
+    QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/window-bench-XXXXXX"));
+    const QString treePath = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath()
+                                             : temporary.filePath(QStringLiteral("tree"));
+    if (!QFileInfo(treePath).isDir()) {
+        std::printf("building a tree of %ld entries in %s ...\n", entries, qPrintable(treePath));
+        if (!BenchSupport::buildTree(QFile::encodeName(treePath), entries)) {
+            std::fprintf(stderr, "could not build the tree\n");
+            return 1;
+        }
+    }
+    long findLines = 0;
+    BenchSupport::timeFind(treePath, findLines);  // warms the caches for both
+    const double findSeconds = BenchSupport::timeFind(treePath, findLines);
 
     frmMDI::load()->show();
     frmMain* window = frmMain::primaryIfOpen();
-    const double startMegabytes = peakMegabytes();
-    window->Text1->setText(QStringLiteral("C:") + QString(hostTree).replace('/', '\\'));
-    clock.restart();
+    const long rssBefore = BenchSupport::peakRssKiB();
+    window->Text1->setText(WinPath::fromHost(QFile::encodeName(treePath)));
+    QElapsedTimer clock;
+    clock.start();
     window->Command1_Click();
     const double scanSeconds = clock.nsecsElapsed() / 1e9;
-    const QModelIndex root = window->TreeView1->model()->index(0, 0);
 
-    out << "tree: " << hostTree << "\n";
-    out << "report lines: " << window->RichTextBox1->lastLineNumber() << "\n";
-    out << "first-level rows in the tree: " << window->TreeView1->model()->rowCount(root) << "\n";
-    out << QString::asprintf("find:                 %.3f s\n", findSeconds);
-    out << QString::asprintf("scan in the window:   %.3f s  (%.2fx find)\n", scanSeconds,
-                             scanSeconds / findSeconds);
-    out << QString::asprintf("peak memory:          %.0f MB (%.0f MB before the scan)\n",
-                             peakMegabytes(), startMegabytes);
-    out.flush();
+    std::printf("tree: %s (find lists %ld entries)\n", qPrintable(treePath), findLines);
+    std::printf("report lines: %d\n", window->RichTextBox1->lastLineNumber());
+    std::printf("find | wc -l:         %.3f s\n", findSeconds);
+    std::printf("scan in the window:   %.3f s  (%.2fx find; walk, report and results box)\n",
+                scanSeconds, scanSeconds / findSeconds);
+    std::printf("peak memory:          %.0f MB (%.0f MB before the scan)\n",
+                BenchSupport::peakRssKiB() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
     ::_exit(0);  // the windows need no orderly teardown here
 }
