@@ -51,29 +51,11 @@ State& started() {
     return s;
 }
 
-// The failure number of a host error met while entering a folder.
+// The failure number of a host error met while entering a folder: a folder the user may not
+// enter counts as one that is not there.
 int numberOfHostError(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-        case EACCES:
-        case EPERM:
-            return ErrorNumber::PathNotFound;
-        case ENOMEDIUM:
-            return ErrorNumber::DiskNotReady;
-        case ENXIO:
-        case ENODEV:
-        case ENOTCONN:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ETIMEDOUT:
-        case ESTALE:
-            return ErrorNumber::DeviceUnavailable;
-        default:
-            return ErrorNumber::DeviceIoError;
-    }
+    const int number = Failure::fromHostError(error).number();
+    return number == ErrorNumber::PermissionDenied ? ErrorNumber::PathNotFound : number;
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ QByteArray unescapeMountField(const QByteArray& field) {
     return out;
 }
 
-// A lexically clean absolute host path ("" for the root), or nothing for a relative one.
-std::optional<QByteArray> cleanHostFolder(const QByteArray& path) {
+}  // namespace
+
+std::optional<QByteArray> DriveTable::cleanHostFolder(const QByteArray& path) {
     if (!path.startsWith('/'))
         return std::nullopt;
     QList<QByteArray> parts;
@@ -100,6 +101,8 @@ std::optional<QByteArray> cleanHostFolder(const QByteArray& path) {
         out += '/' + part;
     return out;
 }
+
+namespace {
 
 // Read with the host's calls: "x/../y" must go up from where a link x leads, as the kernel does,
 // not be shortened by hand.
@@ -343,7 +346,7 @@ DriveTable DriveTable::build(QVector<Mount> mounts, const QMap<QChar, QString>& 
             continue;
         if (!mount.deviceId.isEmpty() && devicesShown.contains(mount.deviceId))
             continue;
-        const std::optional<QByteArray> folder = cleanHostFolder(mount.mountPoint);
+        const std::optional<QByteArray> folder = DriveTable::cleanHostFolder(mount.mountPoint);
         if (!folder)
             continue;
         devicesShown.insert(mount.deviceId);
@@ -361,7 +364,7 @@ DriveTable DriveTable::build(QVector<Mount> mounts, const QMap<QChar, QString>& 
                 drives.erase(existing);
             continue;
         }
-        const std::optional<QByteArray> folder = cleanHostFolder(QFile::encodeName(it.value()));
+        const std::optional<QByteArray> folder = DriveTable::cleanHostFolder(QFile::encodeName(it.value()));
         if (!folder)
             continue;
         const Drive drive = driveFor(letter, *folder, mountHolding(mounts, *folder));

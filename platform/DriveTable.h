@@ -63,6 +63,10 @@ public:
     // tie). The path must be absolute and without "." or ".." parts; nullptr when no drive does.
     [[nodiscard]] const Drive* driveOfHostPath(const QByteArray& hostPath) const;
 
+    // A lexically clean absolute host path ("" for the root: no "." or "..", no doubled or
+    // trailing slash), or nothing for a relative one.
+    [[nodiscard]] static std::optional<QByteArray> cleanHostFolder(const QByteArray& path);
+
     // For tests and the builder: a table from explicit drives (kept in letter order).
     explicit DriveTable(QVector<Drive> drives);
 

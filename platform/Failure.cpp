@@ -1,5 +1,7 @@
 #include "Failure.h"
 
+#include <cerrno>
+
 #include <utility>
 
 Failure::Failure(int number, QString description, QString source)
@@ -82,4 +84,34 @@ QString Failure::defaultSource() {
 
 const char* Failure::what() const noexcept {
     return m_what.constData();
+}
+
+Failure Failure::fromHostError(int hostError) {
+    switch (hostError) {
+        case EACCES:
+        case EPERM:
+            return fromNumber(ErrorNumber::PermissionDenied);
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return fromNumber(ErrorNumber::PathNotFound);
+        case ENOMEDIUM:
+            return fromNumber(ErrorNumber::DiskNotReady);
+        case ENXIO:
+        case ENODEV:
+        case ENOTCONN:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ETIMEDOUT:
+        case ESTALE:
+            return fromNumber(ErrorNumber::DeviceUnavailable);
+        case EMFILE:
+        case ENFILE:
+            return fromNumber(ErrorNumber::TooManyFiles);
+        case ENOMEM:
+            return fromNumber(ErrorNumber::OutOfMemory);
+        default:
+            return fromNumber(ErrorNumber::DeviceIoError);
+    }
 }

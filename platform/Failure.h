@@ -7,8 +7,10 @@
 namespace ErrorNumber {
 constexpr int InvalidArgument = 5;
 constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
 constexpr int FileNotFound = 53;
 constexpr int DeviceIoError = 57;
+constexpr int TooManyFiles = 67;
 constexpr int DeviceUnavailable = 68;
 constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
@@ -26,6 +28,8 @@ public:
     // A failure with the standard description of its number.
     [[nodiscard]] static Failure fromNumber(int number);
     [[nodiscard]] static QString standardDescription(int number);
+    // The failure the program reports for a host error (an errno value) met on a file or folder.
+    [[nodiscard]] static Failure fromHostError(int hostError);
     [[nodiscard]] static QString defaultSource();
 
     [[nodiscard]] int number() const { return m_number; }

@@ -19,31 +19,5 @@ FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
 }
 
 Failure FileSystemObject::failureOfHostError(int hostError) {
-    switch (hostError) {
-        case EACCES:
-        case EPERM:
-            return Failure::fromNumber(ErrorNumber::PermissionDenied);
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP:
-        case ENAMETOOLONG:
-            return Failure::fromNumber(ErrorNumber::PathNotFound);
-        case ENOMEDIUM:
-            return Failure::fromNumber(ErrorNumber::DiskNotReady);
-        case ENXIO:
-        case ENODEV:
-        case ENOTCONN:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ETIMEDOUT:
-        case ESTALE:
-            return Failure::fromNumber(ErrorNumber::DeviceUnavailable);
-        case EMFILE:
-        case ENFILE:
-            return Failure::fromNumber(67);  // Too many files
-        case ENOMEM:
-            return Failure::fromNumber(7);  // Out of memory
-        default:
-            return Failure::fromNumber(ErrorNumber::DeviceIoError);
-    }
+    return Failure::fromHostError(hostError);
 }

@@ -115,24 +115,12 @@ ResolvedPath resolve(const QString& text) {
 }
 
 std::optional<ResolvedPath> pathFromHost(const QByteArray& hostPath) {
-    if (!hostPath.startsWith('/'))
+    const std::optional<QByteArray> folder = DriveTable::cleanHostFolder(hostPath);
+    if (!folder)
         return std::nullopt;
-    QList<QByteArray> parts;
-    for (const QByteArray& part : hostPath.split('/')) {
-        if (part.isEmpty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts << part;
-    }
-    QByteArray clean;
-    for (const QByteArray& part : parts)
-        clean += '/' + part;
-    if (clean.isEmpty())
-        clean = "/";
+    const QByteArray clean = folder->isEmpty() ? QByteArray("/") : *folder;
+    QList<QByteArray> parts = folder->split('/');
+    parts.removeFirst();  // the empty text before the leading slash
 
     const DriveTable::Drive* drive = DriveTable::current().driveOfHostPath(clean);
     if (drive == nullptr)

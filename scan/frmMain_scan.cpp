@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int repaintIntervalMs = 40;  // the caption repaints at most 25 times a second
-constexpr int outOfMemory = 7;
 
 void showScanFailure(const Failure& failure) {
     const auto error = [](const QString& text) {
@@ -88,7 +87,7 @@ void frmMain::Command1_Click() {
         return;
     } catch (const std::bad_alloc&) {
         if (!treeShown) scan.model.endReset();
-        showScanFailure(Failure(outOfMemory, QStringLiteral("Out of memory")));
+        showScanFailure(Failure::fromNumber(ErrorNumber::OutOfMemory));
         return;
     }
     tellUnreadableFolders();
