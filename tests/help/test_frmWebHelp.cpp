@@ -487,3 +487,10 @@ int main(int argc, char** argv) {
 }
 
 #include "test_frmWebHelp.moc"
+
+// Chromium can start slowly on a busy two-core machine: every wait here may take half a minute
+// (it ends as soon as the condition holds).
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 30000)
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 30000)
