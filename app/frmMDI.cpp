@@ -19,7 +19,9 @@ QPointer<frmMDI>& theFrame() {
 }
 }  // namespace
 
-frmMDI* frmMDI::instance() { return theFrame(); }
+frmMDI* frmMDI::instance() {
+    return theFrame();
+}
 
 frmMDI* frmMDI::load() {
     auto* frame = new frmMDI;
@@ -55,15 +57,19 @@ void frmMDI::Form_Load() {
     resize(width(), Twips::toPixels(7500));
     resize(Twips::toPixels(7000), height());
     frmFile::restoreAtFrameLoad();
-    if (frmMain::primaryIfOpen() == nullptr) frmMain::primary();
+    if (frmMain::primaryIfOpen() == nullptr)
+        frmMain::primary();
 }
 
 QMdiSubWindow* frmMDI::addChild(frmMain* child) {
     QMdiSubWindow* window = m_mdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
-    // A closing child takes its menus off the frame's bar before they are deleted with it.
-    connect(window, &QObject::destroyed, this, [this] { showMenusOf(m_mdiArea->activeSubWindow()); });
+    // Once a closing child is gone, the frame shows the menus of the one that is active then.
+    // Queued: while the child is being destroyed the area still lists it.
+    connect(
+        window, &QObject::destroyed, this, [this] { showMenusOf(m_mdiArea->activeSubWindow()); },
+        Qt::QueuedConnection);
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     showMenusOf(window);
@@ -77,9 +83,11 @@ void frmMDI::takeFocus() {
 }
 
 void frmMDI::showMenusOf(QMdiSubWindow* active) {
-    if (m_destroying) return;
+    if (m_destroying)
+        return;
     QMenuBar* bar = menuBar();
-    for (QAction* action : bar->actions()) bar->removeAction(action);
+    for (QAction* action : bar->actions())
+        bar->removeAction(action);
     const auto* child = active ? qobject_cast<frmMain*>(active->widget()) : nullptr;
     if (child == nullptr && !m_mdiArea->subWindowList().isEmpty()) {
         // Activation moved away without a new active child (the frame lost focus, say):
@@ -95,9 +103,13 @@ void frmMDI::showMenusOf(QMdiSubWindow* active) {
     }
 }
 
-void frmMDI::mnuNew_Click() { frmMain::openSecondary(); }
+void frmMDI::mnuNew_Click() {
+    frmMain::openSecondary();
+}
 
-void frmMDI::mnuExit_Click() { ProgramEnd::endNow(); }
+void frmMDI::mnuExit_Click() {
+    ProgramEnd::endNow();
+}
 
 void frmMDI::closeEvent(QCloseEvent* event) {
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {

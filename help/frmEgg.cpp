@@ -155,3 +155,11 @@ void frmEgg::paintEvent(QPaintEvent* event) {
                          Twips::toPixels(line.X2), Twips::toPixels(line.Y2));
     }
 }
+
+void frmEgg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

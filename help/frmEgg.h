@@ -43,6 +43,8 @@ public:
     std::array<Line, 51> Line1{};
 
 protected:
+    // Only the close box closes the credits: Esc does not.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -191,4 +192,12 @@ void frmDrive::txtComputerName_Change() {
 void frmDrive::txtUserName_Change() {
     if (txtUserName->text().size() == modInfo::nameBufferLength)
         txtUserName->setText(QStringLiteral("Username not detected"));
+}
+
+void frmDrive::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

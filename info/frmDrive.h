@@ -50,6 +50,10 @@ public:
     void Form_Load();
     void TabStrip1_Click();
 
+protected:
+    // The title bar's close button is the only way out: Esc does not close the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     frmDrive();
     ~frmDrive() override;

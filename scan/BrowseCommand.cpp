@@ -17,7 +17,7 @@ void run(frmMain& window) {
     const QPointer<frmMain> target(&window);
     try {
         // 1. Normalise the path box; writing it runs the window's path check.
-        window.Text1->setText(modMain::NormalizeFolderPath(window.Text1->text()));
+        window.writePathBox(modMain::NormalizeFolderPath(window.Text1->text()));
         if (target.isNull())
             return;
         try {
@@ -47,7 +47,7 @@ void run(frmMain& window) {
     // 5. and 6. Cancel keeps the box as step 1 left it; Ok writes the chosen folder back.
     if (target.isNull() || frmBrowse::canceled)
         return;
-    window.Text1->setText(frmBrowse::path);
+    window.writePathBox(frmBrowse::path);
 }
 
 }  // namespace BrowseCommand

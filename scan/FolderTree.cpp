@@ -75,6 +75,8 @@ QString FolderTree::key(Node node) const {
 }
 
 QString FolderTree::fullPath(Node node) const {
+    if (!contains(node))
+        return QString();
     std::vector<Node> chain;
     for (Node at = node; at != 0; at = m_parents[at])
         chain.push_back(at);

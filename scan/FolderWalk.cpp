@@ -107,7 +107,13 @@ void FolderWalk::scanFolder(const QString& path) {
     }
     rootHandle.reset();
 
+    constexpr unsigned heartbeatFolders = 256;
+    unsigned untilHeartbeat = heartbeatFolders;
     while (m_depth > 0) {
+        if (m_heartbeat && --untilHeartbeat == 0) {
+            untilHeartbeat = heartbeatFolders;
+            m_heartbeat();
+        }
         const std::size_t top = m_depth - 1;
         if (m_frames[top].next < m_frames[top].listing.folderCount) {
             enterNextSubFolder(top);

@@ -40,6 +40,10 @@ public:
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Called now and then while the walk runs (every few hundred folders), so that the window
+    // can repaint a caption that changed meanwhile.
+    using Heartbeat = std::function<void()>;
+    void setHeartbeat(Heartbeat heartbeat) { m_heartbeat = std::move(heartbeat); }
     // Worker threads that read folders ahead; 0 reads every folder on the calling thread.
     void setReadAheadThreads(int threads) { m_readAheadThreads = threads < 0 ? 0 : threads; }
     [[nodiscard]] int readAheadThreads() const { return m_readAheadThreads; }
@@ -79,6 +83,7 @@ private:
     FolderTree& m_tree;
     ScanCounters& m_counters;
     Progress m_progress;
+    Heartbeat m_heartbeat;
     int m_readAheadThreads;
 
     DirectoryReader m_reader;

@@ -23,6 +23,8 @@ public:
     int unreadableCount = 0;
     QStringList unreadablePaths;
 
-    // When the window last repainted during the scan.
+    // When the window last repainted during the scan (invalid: not yet), and whether the caption
+    // changed since.
     QElapsedTimer sinceRepaint;
+    bool captionPending = false;
 };

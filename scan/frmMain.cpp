@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "app/frmMDI.h"
+#include "common/MessageBoxes.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "info/frmFile.h"
@@ -10,7 +11,6 @@
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
 #include "scan/ScanState.h"
-#include "common/MessageBoxes.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
+#include <limits>
 
 namespace {
 
@@ -49,7 +50,9 @@ frmMain* frmMain::primary() {
     return primaryWindow();
 }
 
-frmMain* frmMain::primaryIfOpen() { return primaryWindow(); }
+frmMain* frmMain::primaryIfOpen() {
+    return primaryWindow();
+}
 
 frmMain* frmMain::openSecondary() {
     auto* window = new frmMain;
@@ -72,11 +75,13 @@ void frmMain::buildControls() {
     Line2 = horizontalRule(this, 120, 120, 6600);
 
     Text1 = new QLineEdit(QStringLiteral("C:\\WINDOWS"), this);
+    Text1->setMaxLength(std::numeric_limits<int>::max());  // a pasted text is kept whole
     Text1->setGeometry(Twips::rect(120, 240, 5535, 375));
     connect(Text1, &QLineEdit::textChanged, this, &frmMain::Text1_Change);
     // Enter in the path box runs the scan, as the window's default button would.
     connect(Text1, &QLineEdit::returnPressed, this, [this] {
-        if (Command1->isEnabled()) Command1_Click();
+        if (Command1->isEnabled())
+            Command1_Click();
     });
 
     Command2 = new QPushButton(QStringLiteral("Browse..."), this);
@@ -126,15 +131,40 @@ void frmMain::showInFrame() {
     m_subWindow = frame->addChild(this);
 }
 
-QMdiSubWindow* frmMain::subWindow() const { return m_subWindow; }
+QMdiSubWindow* frmMain::subWindow() const {
+    return m_subWindow;
+}
 
 void frmMain::Form_Load() {
     mnuViewFileInfoBox->setChecked(frmFile::isShown());
-    Text1->setText(Settings::last());
-    setWindowTitle(Text1->text());
+    writePathBox(Settings::last());
+    setCaption(Text1->text());
 }
 
-void frmMain::Form_Unload() { Settings::setLast(Text1->text()); }
+void frmMain::Form_Unload() {
+    Settings::setLast(Text1->text());
+    // Closed, the primary window is reached again only by opening it anew.
+    if (primaryWindow() == this)
+        primaryWindow() = nullptr;
+}
+
+void frmMain::writePathBox(const QString& text) {
+    if (Text1->text() == text) {
+        Text1_Change();
+    } else {
+        Text1->setText(text);
+    }
+}
+
+QString frmMain::caption() const {
+    QString text = windowTitle();
+    return text.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
+}
+
+void frmMain::setCaption(const QString& caption) {
+    QString title = caption;
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
     if (m_scanning) {
@@ -151,7 +181,9 @@ void frmMain::focusOutEvent(QFocusEvent* event) {
     frmFile::showBesideFrame();
 }
 
-void frmMain::Command2_Click() { BrowseCommand::run(*this); }
+void frmMain::Command2_Click() {
+    BrowseCommand::run(*this);
+}
 
 void frmMain::setPathBoxColour(const QColor& colour) {
     QPalette colours = Text1->palette();
@@ -171,7 +203,7 @@ void frmMain::Text1_Change() {
                 break;
             case ErrorNumber::PathFileAccessError:
                 MessageBoxes::inform(QStringLiteral("That drive does not exist"));
-                Text1->setText(QString());  // runs this check again, nested, on the empty text
+                writePathBox(QString());  // runs this check again, nested, on the empty text
                 break;
             default:
                 // A failure this check does not know: tell its number; the window stays usable.
@@ -180,7 +212,7 @@ void frmMain::Text1_Change() {
         }
         return;
     }
-    setWindowTitle(text);
+    setCaption(text);
     setPathBoxColour(QColor(255, 255, 255));
     Command1->setEnabled(true);
 }
@@ -192,6 +224,7 @@ void frmMain::RichTextBox1_Change() {
 }
 
 void frmMain::TreeView1_NodeClick(const QModelIndex& node) {
-    if (!node.isValid()) return;
+    if (!node.isValid())
+        return;
     frmFile::box()->doFile(nodeFullPath(node), node.data(Qt::DisplayRole).toString());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -43,7 +43,7 @@ public:
     QPushButton* Command2 = nullptr;  // "Browse..."
     QLabel* Label1 = nullptr;         // the line counter
     QFrame* Line1 = nullptr;
-    QTreeView* TreeView1 = nullptr;   // the folder tree
+    QTreeView* TreeView1 = nullptr;  // the folder tree
     ResultsBox* RichTextBox1 = nullptr;
     QPushButton* Command1 = nullptr;  // the scan button
     SaveDialog* CommonDialog1 = nullptr;
@@ -64,6 +64,13 @@ public:
     QMenu* mnuAbout = nullptr;
     QAction* mnuAboutHelp = nullptr;
     QAction* mnuAboutAbout = nullptr;
+
+    // Writes the path box from code. Its path check runs as part of the write, also when the
+    // text stays the same.
+    void writePathBox(const QString& text);
+    // The window's caption exactly as set (Qt would take "[*]" in a title for a placeholder).
+    [[nodiscard]] QString caption() const;
+    void setCaption(const QString& caption);
 
     // The scan command (the scan button, Enter in the path box and Search).
     void Command1_Click();
@@ -111,7 +118,8 @@ private:
     void tellUnreadableFolders();
     // Sets the caption while a scan runs: only when its text changes, and lets the window
     // repaint at most a few dozen times a second without taking user input.
-    void showScanCaption(const QString& caption);
+    void showScanCaption(const QString& text);
+    void repaintCaptionIfDue();
 
     QMdiSubWindow* m_subWindow = nullptr;
     std::unique_ptr<ScanState> m_scan;

@@ -26,7 +26,8 @@ void frmMain::buildMenus() {
 
     mnuFile = new QMenu(QStringLiteral("&File"), this);
     mnuFileNew = item(mnuFile, QStringLiteral("&New"), &frmMain::mnuFileNew_Click);
-    mnuFileSaveInfo = item(mnuFile, QStringLiteral("&Save Results"), &frmMain::mnuFileSaveInfo_Click);
+    mnuFileSaveInfo =
+        item(mnuFile, QStringLiteral("&Save Results"), &frmMain::mnuFileSaveInfo_Click);
     mnuFileSaveInfo->setEnabled(false);
     mnuFile->addSeparator();
     mnuFileClose = item(mnuFile, QStringLiteral("&Close Window"), &frmMain::mnuFileClose_Click);
@@ -72,7 +73,9 @@ QList<QAction*> frmMain::menuBarActions() const {
             mnuAbout->menuAction()};
 }
 
-void frmMain::mnuFileNew_Click() { openSecondary(); }
+void frmMain::mnuFileNew_Click() {
+    openSecondary();
+}
 
 void frmMain::mnuFileClose_Click() {
     if (m_subWindow != nullptr) {
@@ -82,7 +85,9 @@ void frmMain::mnuFileClose_Click() {
     }
 }
 
-void frmMain::mnuFileExit_Click() { ProgramEnd::endNow(); }
+void frmMain::mnuFileExit_Click() {
+    ProgramEnd::endNow();
+}
 
 void frmMain::mnuViewLineCounter_Click() {
     const bool shown = mnuViewLineCounter->isChecked();
@@ -93,13 +98,15 @@ void frmMain::mnuViewLineCounter_Click() {
 void frmMain::mnuGotoLoad_Click() {
     try {
         const QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard == nullptr) throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
+        if (clipboard == nullptr)
+            throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
         const QString offered = clipboard->text();
         const MessageBoxes::Answer answer = MessageBoxes::show(
             {QStringLiteral("Do you want to set the folder to browse as:\n") + offered,
              QStringLiteral("Load from Clipboard"), MessageBoxes::Icon::None,
              MessageBoxes::Buttons::YesNo});
-        if (answer == MessageBoxes::Answer::Yes) Text1->setText(clipboard->text());
+        if (answer == MessageBoxes::Answer::Yes)
+            writePathBox(clipboard->text());
     } catch (const Failure& failure) {
         MessageBoxes::showUnexpectedError(failure);
     }

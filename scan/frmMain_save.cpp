@@ -21,7 +21,8 @@ void frmMain::mnuFileSaveInfo_Click() {
                             QStringLiteral("All Files (*.*)|*.*|");
     CommonDialog1->FilterIndex = 0;
     CommonDialog1->ShowSave();
-    if (CommonDialog1->FilterIndex == 0) return;
+    if (CommonDialog1->FilterIndex == 0)
+        return;
 
     // The format follows the choice alone; the name is used as the user gave it.
     const QByteArray text = RichTextBox1->bytes();
@@ -29,7 +30,7 @@ void frmMain::mnuFileSaveInfo_Click() {
         CommonDialog1->FilterIndex == rtfChoice ? RtfWriter::fromUtf8(text) : text;
     const QString failure = SafeFileWriter::write(CommonDialog1->Filename, content);
     if (!failure.isEmpty()) {
-        MessageBoxes::show({failure, QString(), MessageBoxes::Icon::Exclamation,
-                            MessageBoxes::Buttons::Ok});
+        MessageBoxes::show(
+            {failure, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
     }
 }

@@ -45,18 +45,19 @@ void showScanFailure(const Failure& failure) {
 }  // namespace
 
 void frmMain::Command1_Click() {
-    if (m_scanning) return;
+    if (m_scanning)
+        return;
     m_scanning = true;
     const auto scanEnded = qScopeGuard([this] { m_scanning = false; });
     ScanState& scan = *m_scan;
     bool treeShown = true;
     try {
-        Text1->setText(modMain::NormalizeFolderPath(Text1->text()));
+        writePathBox(modMain::NormalizeFolderPath(Text1->text()));
         RichTextBox1->assign(QByteArray());
         scan.counters.clear();
         scan.unreadableCount = 0;
         scan.unreadablePaths.clear();
-        setWindowTitle(QString());
+        setCaption(QString());
         // The view shows nothing from here until the walk has ended, so that a repaint of the
         // caption meanwhile never reaches a half-built tree.
         scan.model.beginReset();
@@ -64,29 +65,33 @@ void frmMain::Command1_Click() {
         scan.tree.clear();
         if (m_subWindow != nullptr) {
             m_subWindow->show();
-            if (QMdiArea* area = m_subWindow->mdiArea()) area->setActiveSubWindow(m_subWindow);
+            if (QMdiArea* area = m_subWindow->mdiArea())
+                area->setActiveSubWindow(m_subWindow);
         } else {
             show();
             activateWindow();
         }
         scan.fileSystem = std::make_unique<FileSystemObject>();
         QString path = Text1->text();
-        while (path.endsWith('\\') && path.size() > 3) path.chop(1);
+        while (path.endsWith('\\') && path.size() > 3)
+            path.chop(1);
         scan.tree.addRoot(path);
-        scan.sinceRepaint.start();
+        scan.sinceRepaint.invalidate();
         ScanFolder(path);
         scan.model.endReset();
         treeShown = true;
         TreeView1->expand(scan.model.indexOf(1));
         WriteResults(path, scan.counters.folderCount, scan.counters.fileCount);
-        setWindowTitle(path);
-        Text1->setText(path);
+        setCaption(path);
+        writePathBox(path);
     } catch (const Failure& failure) {
-        if (!treeShown) scan.model.endReset();  // the nodes added so far stay visible
+        if (!treeShown)
+            scan.model.endReset();  // the nodes added so far stay visible
         showScanFailure(failure);
         return;
     } catch (const std::bad_alloc&) {
-        if (!treeShown) scan.model.endReset();
+        if (!treeShown)
+            scan.model.endReset();
         showScanFailure(Failure::fromNumber(ErrorNumber::OutOfMemory));
         return;
     }
@@ -95,7 +100,8 @@ void frmMain::Command1_Click() {
 
 void frmMain::ScanFolder(const QString& path) {
     ScanState& scan = *m_scan;
-    if (!scan.fileSystem) scan.fileSystem = std::make_unique<FileSystemObject>();
+    if (!scan.fileSystem)
+        scan.fileSystem = std::make_unique<FileSystemObject>();
     FolderWalk walk(*scan.fileSystem, scan.tree, scan.counters);
     walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
     // The caption shows only the first level's progress: deeper folders do not move it.
@@ -103,6 +109,7 @@ void frmMain::ScanFolder(const QString& path) {
         showScanCaption(NumberFormat::percent(double(started) / double(total)) +
                         QStringLiteral(" Loaded..."));
     });
+    walk.setHeartbeat([this] { repaintCaptionIfDue(); });
     walk.scanFolder(path);
     scan.unreadableCount = walk.unreadableCount();
     scan.unreadablePaths = walk.unreadablePaths();
@@ -117,30 +124,46 @@ void frmMain::WriteResults(const QString& path, int folders, int files) {
     RichTextBox1->assign(report);
 }
 
-void frmMain::showScanCaption(const QString& caption) {
-    if (caption == windowTitle()) return;
-    setWindowTitle(caption);
+void frmMain::showScanCaption(const QString& text) {
+    if (text == caption())
+        return;
+    setCaption(text);
+    m_scan->captionPending = true;
+    repaintCaptionIfDue();
+}
+
+void frmMain::repaintCaptionIfDue() {
     ScanState& scan = *m_scan;
-    if (scan.sinceRepaint.elapsed() < repaintIntervalMs) return;
+    if (!scan.captionPending)
+        return;
+    if (scan.sinceRepaint.isValid() && scan.sinceRepaint.elapsed() < repaintIntervalMs)
+        return;
     // Lets the caption reach the screen; keys and clicks wait until the scan has ended.
+    scan.captionPending = false;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    scan.sinceRepaint.restart();
+    scan.sinceRepaint.start();
 }
 
 void frmMain::tellUnreadableFolders() {
     const ScanState& scan = *m_scan;
-    if (scan.unreadableCount == 0) return;
+    if (scan.unreadableCount == 0)
+        return;
     QString text = scan.unreadableCount == 1
                        ? QStringLiteral("1 folder could not be read and was skipped:")
                        : QStringLiteral("%1 folders could not be read and were skipped:")
                              .arg(scan.unreadableCount);
-    for (const QString& path : scan.unreadablePaths) text += '\n' + path;
+    for (const QString& path : scan.unreadablePaths)
+        text += '\n' + path;
     const int untold = scan.unreadableCount - int(scan.unreadablePaths.size());
-    if (untold > 0) text += QStringLiteral("\n... and %1 more").arg(untold);
-    MessageBoxes::show({text, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
+    if (untold > 0)
+        text += QStringLiteral("\n... and %1 more").arg(untold);
+    MessageBoxes::show(
+        {text, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
 }
 
-QString frmMain::makev(const QString& text) { return ResultsReport::makev(text); }
+QString frmMain::makev(const QString& text) {
+    return ResultsReport::makev(text);
+}
 
 QString frmMain::nodeFullPath(const QModelIndex& node) const {
     return m_scan->tree.fullPath(m_scan->model.nodeAt(node));

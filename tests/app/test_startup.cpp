@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(menuBarTexts(frame), (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
         frmMain::primaryIfOpen()->subWindow()->close();
         QTRY_COMPARE(openFolderScanWindows(), 0);
-        QTRY_VERIFY(frmMain::primaryIfOpen() == nullptr);
-        QCOMPARE(menuBarTexts(frame), (QStringList{"&New", "&Exit"}));
+        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QTRY_COMPARE(menuBarTexts(frame), (QStringList{"&New", "&Exit"}));
         // The frame's New opens a secondary window, not the primary one.
         frame->mnuNew->trigger();
         QCOMPARE(openFolderScanWindows(), 1);

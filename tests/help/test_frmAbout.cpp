@@ -1,7 +1,7 @@
 // The About box, its hidden gesture and the credits window.
 
-#include "help/WebEngineSetup.h"
 #include "common/Settings.h"
+#include "help/WebEngineSetup.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
@@ -361,6 +361,8 @@ void tst_frmAbout::creditsWindowLoads() {
     QTRY_COMPARE(QApplication::focusWidget(), egg->HScroll1);
     QTest::keyClick(egg->HScroll1, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), egg->VScroll1);
+    QTest::keyClick(egg->VScroll1, Qt::Key_Escape);  // only the close box closes the credits
+    QVERIFY(egg->isVisible());
 }
 
 void tst_frmAbout::doit_data() {

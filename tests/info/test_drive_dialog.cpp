@@ -177,6 +177,9 @@ private slots:
             QVERIFY(dialog->txtComputerName->isReadOnly());
             QVERIFY(dialog->txtTotalSize->isReadOnly());
             QCOMPARE(dialog->Drive1->geometry(), QRect(8, 16, 305, 21));
+            // Only the title bar's close button closes it.
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->ProgressBar1[0]->geometry(), dialog->ProgressBar1[1]->geometry());
         });
         QCOMPARE(tabs, (QStringList{"Space &Avaliable", "Space &Used"}));

@@ -123,6 +123,9 @@ private slots:
         connect(window->Text1, &QLineEdit::textChanged,
                 [&](const QString& text) { pathChecks << text; });
 
+        // Another window accepted another folder meanwhile.
+        if (relative.isEmpty())
+            CurrentFolder::change(QStringLiteral("C:\\pick"));
         const PickerSeen seen = browse([&] { QTest::mouseClick(window->Command2, Qt::LeftButton); },
                                        [](frmBrowse* picker) { clickOk(picker); });
         QVERIFY(seen.shown);
@@ -130,11 +133,12 @@ private slots:
         QCOMPARE(seen.folder, folder);
         QVERIFY(!frmBrowse::canceled);
         QCOMPARE(frmBrowse::path, folder);
-        // Step 1 adds the trailing backslash, Ok writes the open folder back; each write that
-        // changes the box runs the path check. A root stays as it is, so nothing runs for it.
-        if (relative.isEmpty())
+        // Step 1 adds the trailing backslash, Ok writes the open folder back; each write runs the
+        // path check. A root's text stays as it is, yet the check makes it the current folder.
+        if (relative.isEmpty()) {
             QVERIFY(pathChecks.isEmpty());
-        else
+            QCOMPARE(CurrentFolder::folder(), QStringLiteral("C:\\"));
+        } else
             QCOMPARE(pathChecks, (QStringList{folder + u'\\', folder}));
         QCOMPARE(window->Text1->text(), folder);
         QCOMPARE(window->windowTitle(), folder);
@@ -275,7 +279,10 @@ private slots:
         m_boxes.reset();
         const PickerSeen seen =
             browse([&] { window->Command2->click(); }, [](frmBrowse* picker) { clickOk(picker); });
-        QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find device")});
+        // Step 1 writes the box, so its path check meets the missing drive first and empties
+        // the box; the picker's drive list then finds no drive letter at all.
+        QCOMPARE(m_boxes.texts(), (QStringList{QStringLiteral("That drive does not exist"),
+                                               QStringLiteral("Unable to find device")}));
         QVERIFY(seen.shown);
         QCOMPARE(seen.drive, QStringLiteral("c:"));
         QCOMPARE(seen.folder, tree.windowsPath("here"));

@@ -41,6 +41,17 @@ private slots:
         QVERIFY(m_boxes.boxes.isEmpty());
     }
 
+    // "C:\WINDOWS" is the box's text before Load too, so Load's write does not change the text;
+    // the check runs all the same (and no such folder exists here).
+    void everyWriteRunsThePathCheckAlsoWithTheSameText() {
+        m_sandbox.setRaw("Last", "C:\\WINDOWS");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        QCOMPARE(window->Text1->text(), QStringLiteral("C:\\WINDOWS"));
+        QCOMPARE(pathBoxColour(window), red);
+        QVERIFY(!window->Command1->isEnabled());
+    }
+
     void typingTurnsTheBoxRedAndWhiteAsThePartialTextNamesAFolder() {
         FixtureTree tree;
         tree.folder("abc");
@@ -79,7 +90,8 @@ private slots:
         frmMain* window = frmMain::primaryIfOpen();
         QString letter;
         for (char c = 'Z'; c > 'C'; --c)
-            if (!DriveTable::current().find(QChar(c))) letter = QChar(c);
+            if (!DriveTable::current().find(QChar(c)))
+                letter = QChar(c);
         QVERIFY(!letter.isEmpty());
         window->Text1->setText(letter + QStringLiteral(":\\x"));
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("That drive does not exist")});
@@ -113,7 +125,8 @@ private slots:
         first->Text1->setText(QDir::tempPath().replace('/', '\\').prepend("C:"));
         first->mnuFileNew->trigger();
         QCOMPARE(session.windowCount(), 2);
-        auto* second = qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
+        auto* second =
+            qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
         QVERIFY(second && second != first);
         QCOMPARE(second->Text1->text(), QStringLiteral("C:\\"));
         QVERIFY(second->subWindow()->isMaximized());
@@ -154,10 +167,14 @@ private slots:
         QTest::addColumn<QString>("counter");
         QTest::addColumn<bool>("saveEnabled");
         QTest::newRow("empty") << QString() << "Number of Lines: 0" << false;
-        QTest::newRow("one line without a break") << "abc" << "Number of Lines: 0" << true;
-        QTest::newRow("one line with a break") << "abc\n" << "Number of Lines: 1" << true;
-        QTest::newRow("three lines") << "a\nb\nc\n" << "Number of Lines: 3" << true;
-        QTest::newRow("long line does not wrap") << QString(5000, 'x') << "Number of Lines: 0" << true;
+        QTest::newRow("one line without a break") << "abc"
+                                                  << "Number of Lines: 0" << true;
+        QTest::newRow("one line with a break") << "abc\n"
+                                               << "Number of Lines: 1" << true;
+        QTest::newRow("three lines") << "a\nb\nc\n"
+                                     << "Number of Lines: 3" << true;
+        QTest::newRow("long line does not wrap")
+            << QString(5000, 'x') << "Number of Lines: 0" << true;
     }
     void lineCounterAndSaveResultsFollowTheResultsBox() {
         QFETCH(QString, text);
@@ -208,6 +225,8 @@ private slots:
         QTest::newRow("yes takes the text unchanged") << " C:\\tmp\n" << true << " C:\\tmp\n";
         QTest::newRow("no leaves the box") << "C:\\tmp" << false << "C:\\";
         QTest::newRow("empty clipboard, yes empties the box") << "" << true << "";
+        QTest::newRow("a long text is kept whole")
+            << QString(40000, 'x') << true << QString(40000, 'x');
     }
     void loadFromClipboard() {
         QFETCH(QString, clipboard);
@@ -220,7 +239,8 @@ private slots:
         window->mnuGotoLoad->trigger();
         QVERIFY(!m_boxes.boxes.isEmpty());
         const MessageBoxes::Box& question = m_boxes.boxes.first();
-        QCOMPARE(question.text, QStringLiteral("Do you want to set the folder to browse as:\n") + clipboard);
+        QCOMPARE(question.text,
+                 QStringLiteral("Do you want to set the folder to browse as:\n") + clipboard);
         QCOMPARE(question.title, QStringLiteral("Load from Clipboard"));
         QCOMPARE(question.buttons, MessageBoxes::Buttons::YesNo);
         QCOMPARE(question.icon, MessageBoxes::Icon::None);
