@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -104,6 +105,7 @@ void frmMain::buildControls() {
     TreeView1->setSortingEnabled(false);
     TreeView1->setModel(&m_scan->model);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
+    TreeView1->installEventFilter(this);
 
     RichTextBox1 = new ResultsBox(this);
     RichTextBox1->setGeometry(Twips::rect(2640, 840, 3975, 4695));
@@ -174,6 +176,20 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     Form_Unload();
     event->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The scan button is the window's default button: Enter in the tree presses it too (the
+    // results box keeps Enter for its own lines, a focused button for itself).
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (Command1->isEnabled())
+                Command1_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::focusOutEvent(QFocusEvent* event) {

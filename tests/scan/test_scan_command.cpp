@@ -7,15 +7,18 @@
 namespace {
 
 QString reportHeader(const QString& path, int folders, int files) {
-    return QStringLiteral("-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n"
-                          "            %1\nNumber of Folders:\n           %2\n"
-                          "Number of Files:\n           %3\n\n")
+    return QStringLiteral(
+               "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n"
+               "            %1\nNumber of Folders:\n           %2\n"
+               "Number of Files:\n           %3\n\n")
         .arg(path)
         .arg(folders)
         .arg(files);
 }
 
-QString report(const frmMain* window) { return QString::fromUtf8(window->RichTextBox1->bytes()); }
+QString report(const frmMain* window) {
+    return QString::fromUtf8(window->RichTextBox1->bytes());
+}
 
 void scan(frmMain* window, const QString& pathBox) {
     window->Text1->setText(pathBox);
@@ -51,9 +54,14 @@ private slots:
                  (QStringList{root, "  sub", "    inner", "      deep.txt", "    s.txt", "  _x",
                               "  a.txt", "  B.txt", "  link"}));
         QVERIFY(window->TreeView1->isExpanded(window->TreeView1->model()->index(0, 0)));
-        const QString nodes = QStringList{root, root + "\\sub", root + "\\sub\\inner",
-                                          root + "\\sub\\inner\\deep.txt", root + "\\sub\\s.txt",
-                                          root + "\\_x", root + "\\a.txt", root + "\\B.txt",
+        const QString nodes = QStringList{root,
+                                          root + "\\sub",
+                                          root + "\\sub\\inner",
+                                          root + "\\sub\\inner\\deep.txt",
+                                          root + "\\sub\\s.txt",
+                                          root + "\\_x",
+                                          root + "\\a.txt",
+                                          root + "\\B.txt",
                                           root + "\\link"}
                                   .join('\n') +
                               '\n';
@@ -72,18 +80,22 @@ private slots:
     void emptyFolderAndFilesOnly() {
         QFETCH(QStringList, files);
         FixtureTree tree;
-        for (const QString& file : files) tree.file(file);
+        for (const QString& file : files)
+            tree.file(file);
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         QStringList captions;
-        connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { captions << title; });
+        connect(window, &QWidget::windowTitleChanged,
+                [&](const QString& title) { captions << title; });
         const QString root = tree.windowsPath();
         scan(window, root);
         QString nodes = root + '\n';
-        for (const QString& file : files) nodes += root + '\\' + file + '\n';
+        for (const QString& file : files)
+            nodes += root + '\\' + file + '\n';
         QCOMPARE(report(window), reportHeader(root, 0, int(files.size())) + nodes);
         // No scan progress without sub-folders: only the report stage shows its own.
-        for (const QString& caption : captions) QVERIFY2(!caption.endsWith("% Loaded..."), qPrintable(caption));
+        for (const QString& caption : captions)
+            QVERIFY2(!caption.endsWith("% Loaded..."), qPrintable(caption));
         QVERIFY(captions.contains(QStringLiteral("100.00%  Loaded Results...")));
     }
 
@@ -164,14 +176,14 @@ private slots:
         frmMain* window = frmMain::primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QStringList captions;
-        connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { captions << title; });
+        connect(window, &QWidget::windowTitleChanged,
+                [&](const QString& title) { captions << title; });
         window->Command1_Click();
-        QCOMPARE(captions,
-                 (QStringList{tree.windowsPath() + '\\', QString(), "25.00% Loaded...",
-                              "50.00% Loaded...", "75.00% Loaded...", "100.00% Loaded...",
-                              "20.00%  Loaded Results...", "40.00%  Loaded Results...",
-                              "60.00%  Loaded Results...", "80.00%  Loaded Results...",
-                              "100.00%  Loaded Results...", tree.windowsPath()}));
+        QCOMPARE(captions, (QStringList{tree.windowsPath() + '\\', QString(), "25.00% Loaded...",
+                                        "50.00% Loaded...", "75.00% Loaded...", "100.00% Loaded...",
+                                        "20.00%  Loaded Results...", "40.00%  Loaded Results...",
+                                        "60.00%  Loaded Results...", "80.00%  Loaded Results...",
+                                        "100.00%  Loaded Results...", tree.windowsPath()}));
     }
 
     void twoWindowsKeepTheirOwnScans() {
@@ -183,7 +195,8 @@ private slots:
         frmMain* b = frmMain::openSecondary();
         scan(a, first.windowsPath());
         scan(b, second.windowsPath());
-        QCOMPARE(treeOutline(a->TreeView1->model()), (QStringList{first.windowsPath(), "  one.txt"}));
+        QCOMPARE(treeOutline(a->TreeView1->model()),
+                 (QStringList{first.windowsPath(), "  one.txt"}));
         QCOMPARE(treeOutline(b->TreeView1->model()), (QStringList{second.windowsPath(), "  two"}));
         QCOMPARE(report(a), reportHeader(first.windowsPath(), 0, 1) + first.windowsPath() + "\n" +
                                 first.windowsPath() + "\\one.txt\n");
@@ -198,7 +211,9 @@ private slots:
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         bool reportWrittenFirst = false;
-        m_boxes.onBox = [&](const MessageBoxes::Box&) { reportWrittenFirst = !window->RichTextBox1->isEmpty(); };
+        m_boxes.onBox = [&](const MessageBoxes::Box&) {
+            reportWrittenFirst = !window->RichTextBox1->isEmpty();
+        };
         scan(window, tree.windowsPath());
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed", "  open", "    x.txt"}));
@@ -211,14 +226,16 @@ private slots:
     }
 
     void aRealUnreadableFolderWhenNotRoot() {
-        if (runningAsRoot()) QSKIP("permissions do not stop root; the injected case covers it");
+        if (runningAsRoot())
+            QSKIP("permissions do not stop root; the injected case covers it");
         FixtureTree tree;
         tree.file("closed/secret.txt");
         tree.lockFolder("closed");
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         scan(window, tree.windowsPath());
-        QCOMPARE(treeOutline(window->TreeView1->model()), (QStringList{tree.windowsPath(), "  closed"}));
+        QCOMPARE(treeOutline(window->TreeView1->model()),
+                 (QStringList{tree.windowsPath(), "  closed"}));
         QCOMPARE(m_boxes.boxes.size(), 1);
     }
 
@@ -234,14 +251,22 @@ private slots:
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
     }
 
-    void enterInThePathBoxRunsTheScan() {
+    void enterInThePathBoxOrTheTreeRunsTheScan() {
         FixtureTree tree;
         tree.file("f.txt");
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QTest::keyClick(window->Text1, Qt::Key_Return);
-        QCOMPARE(treeOutline(window->TreeView1->model()), (QStringList{tree.windowsPath(), "  f.txt"}));
+        QCOMPARE(treeOutline(window->TreeView1->model()),
+                 (QStringList{tree.windowsPath(), "  f.txt"}));
+        // In the tree too; but not while the scan button is disabled.
+        tree.file("g.txt");
+        QTest::keyClick(window->TreeView1, Qt::Key_Enter);
+        QCOMPARE(treeOutline(window->TreeView1->model()).size(), 3);
+        window->Text1->setText(tree.windowsPath("gone"));
+        QTest::keyClick(window->TreeView1, Qt::Key_Return);
+        QCOMPARE(treeOutline(window->TreeView1->model()).size(), 3);
     }
 
     void aNewScanStartsFromAClearedWindow() {
@@ -259,7 +284,8 @@ private slots:
     // The report covers every node, also far past what a 16-bit index could count.
     void aTreeOfFortyThousandNodesIsReportedWhole() {
         FixtureTree tree;
-        for (int i = 0; i < 40000; ++i) tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
+        for (int i = 0; i < 40000; ++i)
+            tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         scan(window, tree.windowsPath());
@@ -268,7 +294,8 @@ private slots:
         QVERIFY(text.startsWith(reportHeader(tree.windowsPath(), 0, 40000)));
         QVERIFY(text.endsWith(tree.windowsPath() + "\\f39999\n"));
         QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 40010"));
-        QCOMPARE(window->TreeView1->model()->rowCount(window->TreeView1->model()->index(0, 0)), 40000);
+        QCOMPARE(window->TreeView1->model()->rowCount(window->TreeView1->model()->index(0, 0)),
+                 40000);
     }
 
 private:
