@@ -243,10 +243,12 @@ void DriveTableTest::hostTableHasNoPseudoDrives() {
     const QVector<Mount> mounts = DriveTable::hostMounts();
     const auto root = std::find_if(mounts.cbegin(), mounts.cend(),
                                    [](const Mount& m) { return m.mountPoint == "/"; });
-    QVERIFY(root != mounts.cend());
     const DriveTable& table = DriveTable::current();
+    // C: is there even where the host lists no mount at "/" (inside a chroot, say).
     QCOMPARE(table.drives().first().letter, QChar(u'C'));
-    QCOMPARE(table.drives().first().fsType, root->fsType);
+    QCOMPARE(table.drives().first().hostRootPath(), QByteArray("/"));
+    if (root != mounts.cend())
+        QCOMPARE(table.drives().first().fsType, root->fsType);
     for (const DriveTable::Drive& drive : table.drives()) {
         for (const char* place : {"/proc", "/sys", "/dev", "/run"}) {
             const QByteArray p(place);
