@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -51,11 +52,28 @@ int main(int argc, char** argv) {
     window->Command1_Click();
     const double scanSeconds = clock.nsecsElapsed() / 1e9;
 
+    // Typing at the end of the report: each key runs the box's change rule (Save Results and
+    // the line counter) on the whole text.
+    ResultsBox* box = window->RichTextBox1;
+    box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    box->setFocus();
+    constexpr int keys = 50;
+    clock.restart();
+    for (int i = 0; i < keys; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        QCoreApplication::processEvents();
+    }
+    const double msPerKey = clock.nsecsElapsed() / 1e6 / keys;
+
     std::printf("tree: %s (find lists %ld entries)\n", qPrintable(treePath), findLines);
     std::printf("report lines: %d\n", window->RichTextBox1->lastLineNumber());
     std::printf("find | wc -l:         %.3f s\n", findSeconds);
     std::printf("scan in the window:   %.3f s  (%.2fx find; walk, report and results box)\n",
                 scanSeconds, scanSeconds / findSeconds);
+    std::printf("typing at the end:    %.2f ms a key\n", msPerKey);
     std::printf("peak memory:          %.0f MB (%.0f MB before the scan)\n",
                 BenchSupport::peakRssKiB() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
