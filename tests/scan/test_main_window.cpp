@@ -202,6 +202,14 @@ private slots:
         QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 1"));
         window->RichTextBox1->undo();
         QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 0"));
+        // Paste and cut, as the context menu and the keys do them.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
+        window->RichTextBox1->paste();
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 2"));
+        window->RichTextBox1->selectAll();
+        window->RichTextBox1->cut();
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: 0"));
+        QVERIFY(!window->mnuFileSaveInfo->isEnabled());
     }
 
     void lineCounterToggles() {
