@@ -24,7 +24,6 @@ public:
 
     void beginReset();
     void endReset();
-    [[nodiscard]] bool isResetting() const { return m_resetting; }
 
     // The tree node an index stands for (0 for an invalid index).
     [[nodiscard]] FolderTree::Node nodeAt(const QModelIndex& index) const;

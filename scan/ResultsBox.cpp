@@ -25,8 +25,8 @@ void ResultsBox::installAccessibility() {
     installed = true;
 }
 
-ResultsBox::ResultsBox(QWidget* parent) : QsciScintilla(parent) {
-    installAccessibility();
+// The factory goes in before the editor's base class is built, which installs one of its own.
+ResultsBox::ResultsBox(QWidget* parent) : QsciScintilla((installAccessibility(), parent)) {
     // A document without styles: a report needs none and saves a byte per character.
     const long document = send(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
     send(SCI_SETDOCPOINTER, 0, document);

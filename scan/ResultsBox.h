@@ -32,9 +32,6 @@ public:
     // The zero-based number of the line that holds the position at the end of the text.
     [[nodiscard]] int lastLineNumber() const;
 
-    // Installs the light accessibility factory; call before the first box is created.
-    static void installAccessibility();
-
     // Edits from code, each followed by the change check.
     void append(const QString& text) override;
     void clear() override;
@@ -61,6 +58,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Installs the light accessibility factory (once, before any editor exists).
+    static void installAccessibility();
     // Emits `changed` when the text differs from the state last reported (the save point).
     void reportIfChanged();
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

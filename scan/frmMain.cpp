@@ -107,7 +107,6 @@ void frmMain::buildControls() {
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
     TreeView1->installEventFilter(this);
 
-    ResultsBox::installAccessibility();  // before the editor base installs its own
     RichTextBox1 = new ResultsBox(this);
     RichTextBox1->setGeometry(Twips::rect(2640, 840, 3975, 4695));
     connect(RichTextBox1, &ResultsBox::changed, this, &frmMain::RichTextBox1_Change);

@@ -79,8 +79,6 @@ public:
     // Joins the node texts from the root down with "\" (the tree's full path of a node).
     [[nodiscard]] QString nodeFullPath(const QModelIndex& node) const;
 
-    // Every pair of backslashes made one, left to right: a node's full path as the report shows it.
-    static QString makev(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,7 +50,10 @@ void frmMain::Command1_Click() {
     m_scanning = true;
     const auto scanEnded = qScopeGuard([this] { m_scanning = false; });
     ScanState& scan = *m_scan;
-    bool treeShown = true;
+    const auto fail = [&scan](const Failure& failure) {
+        scan.model.endReset();  // when the walk failed: the nodes added so far stay visible
+        showScanFailure(failure);
+    };
     try {
         writePathBox(modMain::NormalizeFolderPath(Text1->text()));
         RichTextBox1->assign(QByteArray());
@@ -61,7 +64,6 @@ void frmMain::Command1_Click() {
         // The view shows nothing from here until the walk has ended, so that a repaint of the
         // caption meanwhile never reaches a half-built tree.
         scan.model.beginReset();
-        treeShown = false;
         scan.tree.clear();
         if (m_subWindow != nullptr) {
             m_subWindow->show();
@@ -79,20 +81,15 @@ void frmMain::Command1_Click() {
         scan.sinceRepaint.invalidate();
         ScanFolder(path);
         scan.model.endReset();
-        treeShown = true;
         TreeView1->expand(scan.model.indexOf(1));
         WriteResults(path, scan.counters.folderCount, scan.counters.fileCount);
         setCaption(path);
         writePathBox(path);
     } catch (const Failure& failure) {
-        if (!treeShown)
-            scan.model.endReset();  // the nodes added so far stay visible
-        showScanFailure(failure);
+        fail(failure);
         return;
     } catch (const std::bad_alloc&) {
-        if (!treeShown)
-            scan.model.endReset();
-        showScanFailure(Failure::fromNumber(ErrorNumber::OutOfMemory));
+        fail(Failure::fromNumber(ErrorNumber::OutOfMemory));
         return;
     }
     tellUnreadableFolders();
@@ -161,10 +158,6 @@ void frmMain::tellUnreadableFolders() {
         {text, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
 }
 
-QString frmMain::makev(const QString& text) {
-    return ResultsReport::makev(text);
-}
-
 QString frmMain::nodeFullPath(const QModelIndex& node) const {
-    return m_scan->tree.fullPath(m_scan->model.nodeAt(node));
+    return node.data(FolderTreeModel::FullPathRole).toString();
 }

@@ -9,6 +9,7 @@
 #include "scan/frmMain.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
+#include "support/WindowTeardown.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,23 +24,14 @@ namespace {
 
 QStringList menuBarTexts(QMainWindow* window) {
     QStringList texts;
-    for (QAction* action : window->menuBar()->actions()) texts << action->text();
+    for (QAction* action : window->menuBar()->actions())
+        texts << action->text();
     return texts;
 }
 
 int openFolderScanWindows() {
     frmMDI* frame = frmMDI::instance();
     return frame ? static_cast<int>(frame->mdiArea()->subWindowList().size()) : 0;
-}
-
-// Takes down whatever a start left open, without running any closing steps.
-void discardWindows() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        window->hide();
-        window->deleteLater();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -52,7 +44,7 @@ private slots:
         m_sandbox.clear();
         m_boxes.reset();
     }
-    void cleanup() { discardWindows(); }
+    void cleanup() { discardAllWindows(); }
 
     void argumentTextJoinsArgumentsWithSingleBlanks() {
         char program[] = "foldertrek";
@@ -142,7 +134,8 @@ private slots:
     void frameShowsTheActiveWindowsMenusOrItsOwnNewAndExit() {
         StartUp::Main(QString());
         frmMDI* frame = frmMDI::instance();
-        QCOMPARE(menuBarTexts(frame), (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
+        QCOMPARE(menuBarTexts(frame),
+                 (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
         frmMain::primaryIfOpen()->subWindow()->close();
         QTRY_COMPARE(openFolderScanWindows(), 0);
         QVERIFY(frmMain::primaryIfOpen() == nullptr);
@@ -151,7 +144,8 @@ private slots:
         frame->mnuNew->trigger();
         QCOMPARE(openFolderScanWindows(), 1);
         QVERIFY(frmMain::primaryIfOpen() == nullptr);
-        QCOMPARE(menuBarTexts(frame), (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
+        QCOMPARE(menuBarTexts(frame),
+                 (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
     }
 
     void exitEndsAtOnceWithoutSaving() {

@@ -15,6 +15,7 @@
 #include "support/FixtureTree.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
+#include "support/WindowTeardown.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -38,14 +39,7 @@ inline const QColor white(255, 255, 255);
 // without running closing steps.
 struct FrameSession {
     FrameSession() { frmMDI::load()->show(); }
-    ~FrameSession() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            window->hide();
-            window->deleteLater();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~FrameSession() { discardAllWindows(); }
     FrameSession(const FrameSession&) = delete;
     FrameSession& operator=(const FrameSession&) = delete;
 
