@@ -1,6 +1,8 @@
 #include "frmMDI.h"
 
+#include "app/ChildWindowKeys.h"
 #include "common/ProgramEnd.h"
+#include "common/ProgramIcons.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 #include "info/frmFile.h"
@@ -32,7 +34,7 @@ frmMDI* frmMDI::load() {
 
 frmMDI::frmMDI() {
     setWindowTitle(ProgramInfo::title());
-    setWindowIcon(QIcon(QStringLiteral(":/app/icons/foldertrek.svg")));
+    setWindowIcon(ProgramIcons::program());
     resize(Twips::size(6795, 6390));
 
     m_mdiArea = new QMdiArea(this);
@@ -44,6 +46,7 @@ frmMDI::frmMDI() {
     connect(mnuNew, &QAction::triggered, this, &frmMDI::mnuNew_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMDI::mnuExit_Click);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::showMenusOf);
+    ChildWindowKeys::install(this, m_mdiArea);
     showMenusOf(nullptr);
 }
 

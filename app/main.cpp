@@ -1,8 +1,9 @@
+#include "DesktopNames.h"
 #include "app/StartUp.h"
+#include "common/ProgramIcons.h"
 #include "help/WebEngineSetup.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv) {
     // The argument text is taken before QApplication removes the options it knows.
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
     WebEngineSetup::prepareBeforeApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Foldertrek"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/icons/foldertrek.svg")));
+    // The desktop knows the program by this name (menu entry, icon, task bar grouping).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopNames::program));
+    QApplication::setWindowIcon(ProgramIcons::program());
     StartUp::Main(argumentText);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "frmWebHelp.h"
 
 #include "common/MessageBoxes.h"
+#include "common/ProgramIcons.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "help/HelpResources.h"
@@ -8,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -48,7 +48,7 @@ frmWebHelp::frmWebHelp() : QWidget(nullptr, Qt::Window) {
     HelpResources::ensureLoaded();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("WebHelp v1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/help/icons/webhelp.svg")));
+    setWindowIcon(ProgramIcons::help());
     resize(Twips::size(6765, 5925));
 
     // The engine's default profile keeps nothing on disk: no history, cookies or cache outlive

@@ -18,7 +18,9 @@ void showMessage(const QString& text, int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QStringLiteral(HELPDOOR_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/launcher/webhelp.svg")));
+    // The desktop theme's icon where Foldertrek is installed, else the picture built in.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(HELPDOOR_ICON_NAME),
+                                                 QIcon(QStringLiteral(":/launcher/webhelp.svg"))));
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();

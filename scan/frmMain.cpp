@@ -2,12 +2,14 @@
 
 #include "app/frmMDI.h"
 #include "common/MessageBoxes.h"
+#include "common/ProgramIcons.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
 #include "scan/BrowseCommand.h"
+#include "scan/FolderDrop.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
 #include "scan/ScanState.h"
@@ -64,7 +66,7 @@ frmMain* frmMain::openSecondary() {
 
 frmMain::frmMain() : m_scan(std::make_unique<ScanState>()) {
     setWindowTitle(QStringLiteral("Foldertrek"));
-    setWindowIcon(QIcon(QStringLiteral(":/app/icons/foldertrek.svg")));
+    setWindowIcon(ProgramIcons::program());
     resize(Twips::size(6705, 6180));
     buildControls();
     buildMenus();
@@ -122,6 +124,9 @@ void frmMain::buildControls() {
     setTabOrder(Command2, TreeView1);
     setTabOrder(TreeView1, RichTextBox1);
     setTabOrder(RichTextBox1, Command1);
+
+    // A folder dropped from a file manager is written into the path box like any other write.
+    new FolderDrop(this, RichTextBox1, [this](const QString& folder) { writePathBox(folder); });
 }
 
 void frmMain::showInFrame() {
