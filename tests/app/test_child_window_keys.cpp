@@ -1,0 +1,92 @@
+// Moving between folder-scan windows from the keyboard: Ctrl+F6 and Ctrl+Shift+F6 beside the
+// window area's own Ctrl+Tab, wherever the focus is in the frame.
+#include "app/frmMDI.h"
+#include "scan/ResultsBox.h"
+#include "scan/frmMain.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TestSupport.h"
+#include "support/WindowTeardown.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTreeView>
+#include <QtTest>
+
+class ChildWindowKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+    }
+    void cleanup() { discardAllWindows(); }
+
+    void keysMoveBetweenFolderScanWindows_data() {
+        QTest::addColumn<int>("from");  // index in the order the windows were opened
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<int>("to");
+        const QKeyCombination next(Qt::ControlModifier, Qt::Key_F6);
+        const QKeyCombination previous(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F6);
+        QTest::newRow("next") << 0 << "path box" << next << 1;
+        QTest::newRow("next from the last goes round") << 2 << "path box" << next << 0;
+        QTest::newRow("previous") << 2 << "path box" << previous << 1;
+        QTest::newRow("previous from the first goes round") << 0 << "path box" << previous << 2;
+        QTest::newRow("next from the results box") << 1 << "results box" << next << 2;
+        QTest::newRow("previous from the folder tree") << 1 << "tree" << previous << 0;
+    }
+    void keysMoveBetweenFolderScanWindows() {
+        QFETCH(int, from);
+        QFETCH(QString, focus);
+        QFETCH(QKeyCombination, key);
+        QFETCH(int, to);
+        const QList<frmMain*> windows = openThreeWindows();
+        frmMDI* frame = frmMDI::instance();
+        frame->mdiArea()->setActiveSubWindow(windows.at(from)->subWindow());
+        const QMap<QString, QWidget*> widgets{{"path box", windows.at(from)->Text1},
+                                              {"results box", windows.at(from)->RichTextBox1},
+                                              {"tree", windows.at(from)->TreeView1}};
+        QWidget* focused = widgets.value(focus);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+        QTRY_COMPARE(frame->mdiArea()->activeSubWindow(), windows.at(to)->subWindow());
+        // The frame shows the menus of the window it moved to, which stays maximised.
+        QCOMPARE(frame->menuBar()->actions(), windows.at(to)->menuBarActions());
+        QVERIFY(windows.at(to)->subWindow()->isMaximized());
+        // The keys move between windows only; the path box is not typed into.
+        QCOMPARE(windows.at(from)->Text1->text(), QStringLiteral("C:\\"));
+    }
+
+    void ctrlTabStillWorks() {
+        const QList<frmMain*> windows = openThreeWindows();
+        frmMDI* frame = frmMDI::instance();
+        frame->mdiArea()->setActiveSubWindow(windows.at(0)->subWindow());
+        windows.at(0)->Text1->setFocus();
+        QTest::keyPress(windows.at(0)->Text1, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(windows.at(0)->Text1, Qt::Key_Control);
+        QTRY_VERIFY(frame->mdiArea()->activeSubWindow() != windows.at(0)->subWindow());
+    }
+
+private:
+    // The frame with its primary window and two more opened by New, the last one active.
+    static QList<frmMain*> openThreeWindows() {
+        frmMDI* frame = frmMDI::load();
+        frame->show();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame);
+        QList<frmMain*> windows{frmMain::primary(), frmMain::openSecondary(),
+                                frmMain::openSecondary()};
+        return windows;
+    }
+
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(ChildWindowKeysTest)
+#include "test_child_window_keys.moc"
