@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# What `cmake --install` gives, checked in a DESTDIR staging install made with the prefix
+# /usr/local: the two programs side by side, both menu entries and the AppStream file valid
+# without an error or a warning, every icon at every size, nothing outside the prefix and
+# nothing that leads back into the build.
+#
+#     check-install.sh STAGE BUILD PROGRAM_ID
+set -uo pipefail
+
+stage=$1
+build=$2
+id=$3
+prefix="$stage/usr/local"
+problems=0
+
+problem() {
+    echo "FAILED: $*" >&2
+    problems=$((problems + 1))
+}
+
+# Everything lies below the prefix.
+while IFS= read -r item; do
+    [[ $item == "$prefix"/* ]] || problem "installed outside the prefix: $item"
+done < <(find "$stage" -mindepth 1 \( -type f -o -type l \))
+
+# Both programs in one bin/: Helpdoor starts the Foldertrek beside it.
+for program in foldertrek helpdoor; do
+    file="$prefix/bin/$program"
+    if [[ ! -x $file ]]; then
+        problem "$program is not installed as a program in $prefix/bin"
+        continue
+    fi
+    # An installed program must not look for libraries in the build tree.
+    if readelf -d "$file" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+        problem "$program keeps a library path into the build: $(readelf -d "$file" | grep -E 'R(UN)?PATH')"
+    fi
+done
+
+# desktop-file-validate prints its errors and warnings; a valid entry gives no output at all.
+for entry in "$id.desktop" "$id.Help.desktop"; do
+    file="$prefix/share/applications/$entry"
+    [[ -f $file ]] || { problem "no menu entry $entry"; continue; }
+    report=$(desktop-file-validate "$file" 2>&1) || problem "desktop-file-validate failed on $entry"
+    [[ -z $report ]] || problem "desktop-file-validate on $entry: $report"
+    # The entry starts the program that the install put in bin/ and shows an installed icon.
+    exec_line=$(sed -n 's/^Exec=//p' "$file")
+    [[ -x $prefix/bin/${exec_line%% *} ]] || problem "$entry starts '$exec_line', which is not in bin/"
+    icon=$(sed -n 's/^Icon=//p' "$file")
+    [[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] ||
+        problem "$entry shows the icon '$icon', which is not installed"
+done
+grep -qx 'Name=Foldertrek Help' "$prefix/share/applications/$id.Help.desktop" ||
+    problem "Helpdoor's entry is not called Foldertrek Help"
+
+# appstreamcli exits non-zero on errors and warnings; its infos and pedantic notes pass.
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+if [[ -f $metainfo ]]; then
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+        problem "appstreamcli validate: $report"
+    grep -Eq '^(E|W):' <<<"$report" && problem "appstreamcli validate: $report"
+    grep -q "<release version=\"1.0.22\"" "$metainfo" || problem "the metainfo has no release 1.0.22"
+else
+    problem "no metainfo $metainfo"
+fi
+
+# Each icon as a scalable SVG and as a PNG of exactly its size at every fixed size.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ print (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
+}
+for icon in "$id" "$id.Help"; do
+    [[ -s $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || problem "no scalable $icon.svg"
+    for size in 16 24 32 48 64 128 256; do
+        file="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+        if [[ ! -f $file ]]; then
+            problem "no $size px $icon.png"
+        elif [[ $(head -c 8 "$file" | od -An -tx1 | tr -d ' \n') != 89504e470d0a1a0a ]]; then
+            problem "$file is no PNG"
+        elif [[ $(png_size "$file") != "$size $size" ]]; then
+            problem "$file is $(png_size "$file") px, not $size"
+        fi
+    done
+done
+
+((problems == 0)) || exit 1
+echo "The staged install holds both programs, valid menu entries and metainfo, and every icon."

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The installed Foldertrek in a real X session, driven as a person would drive it with xdotool.
+#
+#     realwindow.sh STAGE scan       the whole road of a scan: start, type a folder, Enter,
+#                                    save the report through the save dialog, close the frame
+#     realwindow.sh STAGE helpdoor   Helpdoor opens the help of the Foldertrek beside it
+#
+# STAGE is a DESTDIR staging install made with the prefix /usr/local. The test starts its own
+# X server and window manager, runs the programs with a settings folder of its own and ends
+# every process it started, also when it fails. Every wait polls, with a bound.
+set -uo pipefail
+
+stage=$1
+scenario=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/x-session.sh
+source "$here/../../scripts/x-session.sh"
+
+bin="$stage/usr/local/bin"
+work=$(mktemp -d "${TMPDIR:-/tmp}/foldertrek-realwindow.XXXXXX")
+finished=no
+
+fail() {
+    echo "FAILED: $*" >&2
+    xs_describe_windows >&2
+    local log
+    for log in "$work"/x/*.log; do
+        [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+cleanup() {
+    xs_stop_marked "XDG_CONFIG_HOME=$work/config"
+    xs_stop
+    rm -rf "$work"
+    [[ $finished == yes ]] || echo "The test did not finish." >&2
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+[[ -x $bin/foldertrek && -x $bin/helpdoor ]] || fail "no staged install in $stage"
+
+# A user of its own: settings, home and runtime folders that nothing else uses.
+mkdir -p "$work/config" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+settings="$work/config/Varelin Software.ini"
+
+xs_start "$work/x" || fail "no X session"
+# Nothing of the caller's environment reaches the programs; their settings folder also marks
+# every process they start (Helpdoor's Foldertrek and its help's helpers are no children of ours).
+program_environment=(
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8
+    DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_CONFIG_HOME="$work/config"
+    XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_DIRS="$stage/usr/local/share:/usr/share"
+    QT_QPA_PLATFORM=xcb
+)
+
+# The value of a key in the settings file's [Foldertrek] section, with the file's escaping of
+# backslashes undone.
+setting() {
+    awk -v key="$1" '
+        /^\[/ { section = $0; next }
+        section == "[Foldertrek]" && index($0, key "=") == 1 { print substr($0, length(key) + 2) }
+    ' "$settings" | sed 's/\\\\/\\/g'
+}
+
+splash_visible() {
+    local window
+    for window in $(xdotool search --onlyvisible --class Foldertrek 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q SPLASH && return 0
+    done
+    return 1
+}
+splash_gone() { ! splash_visible; }
+
+file_exists() { [[ -f $1 ]]; }
+
+scan_scenario() {
+    # The fixture: each entry in the order the report must list it (depth first, a folder's
+    # sub-folders before its files, names compared by their upper-case form), so the expected
+    # report is worked out from this list alone. d: folder, f: file, l: link to a folder.
+    local entries=(
+        "d:empty"
+        "d:sub"
+        "d:sub/deep"
+        "f:sub/deep/x.txt"
+        "f:sub/A.txt"
+        "f:sub/b.txt"
+        "d:_x"
+        "f:_x/z.txt"
+        "l:link-to-sub"
+        "f:with space.txt"
+        "f:Ärger.txt"
+    )
+    # Drive T: is the fixture's drive, so the path does not depend on the host's mounts.
+    local drive="$work/drive" root="$work/drive/fixture"
+    mkdir -p "$root"
+    printf '[Drives]\nT=%s\n' "$drive" >"$settings"
+    local entry kind name folders=0 files=0 lines=""
+    for entry in "${entries[@]}"; do
+        kind=${entry%%:*}
+        name=${entry#*:}
+        case $kind in
+            d) mkdir -p "$root/$name" && folders=$((folders + 1)) ;;
+            f) printf 'some text\n' >"$root/$name" && files=$((files + 1)) ;;
+            l) ln -s sub "$root/$name" && files=$((files + 1)) ;;  # a link is listed as a file
+        esac
+        lines+="T:\\fixture\\${name//\//\\}"$'\n'
+    done
+    local expected="$work/expected.txt"
+    {
+        printf -- '-----------Foldertrek RESULTS-----------\n\n'
+        printf 'Drive Scanned:\n            T:\\fixture\n'
+        printf 'Number of Folders:\n           %d\n' "$folders"
+        printf 'Number of Files:\n           %d\n\n' "$files"
+        printf 'T:\\fixture\n%s' "$lines"
+    } >"$expected"
+
+    xs_spawn foldertrek "${program_environment[@]}" "$bin/foldertrek"
+    local program=$XS_PID
+    xs_wait_until 120 "the splash to show" splash_visible || fail "no splash"
+    xs_wait_until 60 "the splash to go" splash_gone || fail "the splash stays"
+    xs_wait_for_window 30 '^Foldertrek - \[' || fail "no frame window"
+    local frame=$XS_WINDOW
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+
+    # The path box has the focus in a new frame; a person selects what it holds and types.
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 'T:\fixture\'
+    # The path check accepts the folder as it is typed; the caption follows it.
+    xs_wait_until 30 "the caption to follow the typing" \
+        xs_title_is "$frame" 'Foldertrek - [T:\fixture\]' || fail "the typing did not arrive"
+    xdotool key Return
+    # Only a finished scan writes the path without its trailing backslash.
+    xs_wait_until 120 "the scan to end" xs_title_is "$frame" 'Foldertrek - [T:\fixture]' ||
+        fail "the scan did not end"
+
+    # File > Save Results, by its access keys.
+    xdotool key --clearmodifiers alt+f
+    xdotool key s
+    xs_wait_for_window 30 '^Save Information$' || fail "no save dialog"
+    local dialog=$XS_WINDOW
+    xs_activate 30 "$dialog" || fail "the save dialog cannot be activated"
+    # The dialog opens in the scanned folder; a name alone saves there.
+    xdotool type --delay 30 'results.txt'
+    xdotool key Return
+    local saved="$root/results.txt"
+    xs_wait_until 30 "the report to be saved" file_exists "$saved" || fail "nothing saved"
+    xs_wait_until 30 "the save dialog to close" xs_window_gone "$dialog" ||
+        fail "the save dialog stays"
+    cmp "$expected" "$saved" || {
+        diff "$expected" "$saved" >&2
+        fail "the saved report differs from the expected one"
+    }
+
+    xs_click_close_box "$frame" || fail "no close box"
+    xs_wait_for_exit 60 "$program" || fail "the program did not end after its frame was closed"
+    ((XS_STATUS == 0)) || fail "the program ended with status $XS_STATUS"
+    local last
+    last=$(setting Last)
+    [[ $last == 'T:\fixture' ]] || fail "Last is '$last', not 'T:\\fixture'"
+    echo "Scanned, saved and closed: the report matches and Last is $last."
+}
+
+helpdoor_scenario() {
+    xs_spawn helpdoor "${program_environment[@]}" "$bin/helpdoor"
+    xs_wait_for_exit 60 "$XS_PID" || fail "Helpdoor does not end"
+    ((XS_STATUS == 0)) || fail "Helpdoor ended with status $XS_STATUS"
+    # The help window of the Foldertrek that Helpdoor started from its own folder.
+    xs_wait_for_window 180 '^WebHelp v1\.0$' || fail "no help window"
+    local help=$XS_WINDOW pid
+    pid=$(xprop -id "$help" _NET_WM_PID | sed -n 's/.* = //p')
+    [[ $(readlink "/proc/$pid/exe") == "$bin/foldertrek" ]] ||
+        fail "the help window belongs to $(readlink "/proc/$pid/exe"), not $bin/foldertrek"
+    xs_activate 30 "$help" || fail "the help window cannot be activated"
+    xs_click_close_box "$help" || fail "no close box"
+    xs_wait_until 60 "the help program to end" xs_ended "$pid" ||
+        fail "the program did not end after its help window was closed"
+    # Help alone reads and writes no setting.
+    [[ ! -e $settings ]] || fail "the help wrote $settings"
+    echo "Helpdoor opened the help of $bin/foldertrek, which ended when it was closed."
+}
+
+case $scenario in
+    scan) scan_scenario ;;
+    helpdoor) helpdoor_scenario ;;
+    *) fail "no scenario '$scenario'" ;;
+esac
+finished=yes
