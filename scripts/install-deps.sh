@@ -12,6 +12,10 @@ packages=(
     fonts-liberation fonts-dejavu-core  # Arial-compatible and sans-serif fonts for the windows
     xdg-utils                           # "Open" and web links in the user's programs
     unrtf                               # tests read saved RTF reports back with it
+    xvfb xauth openbox                  # the real-window tests' own X server and window manager
+    xdotool x11-utils                   # ... which drive the program as a person would
+    desktop-file-utils appstream        # the install test validates menu entries and metainfo
+    imagemagick                         # scripts/take-screenshots.sh captures the windows
 )
 
 missing=()
