@@ -116,21 +116,27 @@ shoot "$frame" frame
 xs_wait_for_window 10 '^File$' || fail "no file info box"
 shoot "$XS_WINDOW" file-info-box
 
-# View > Drive Information.
-xs_activate 30 "$frame"
-xdotool key --clearmodifiers alt+v
-xdotool key d
-xs_wait_for_window 30 '^Drive Information$' || fail "no drive dialog"
-drive_dialog=$XS_WINDOW
-shoot "$drive_dialog" drive-information
-xs_click_close_box "$drive_dialog"
-xs_wait_until 30 "the drive dialog to close" xs_window_gone "$drive_dialog"
+# from_menu MENU ITEM SECONDS TITLE: a window opened through the frame's menus by their access
+# keys (Alt and the menu's letter, then the item's); its id is left in XS_WINDOW.
+from_menu() {
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    xdotool key --clearmodifiers "alt+$1"
+    xdotool key "$2"
+    xs_wait_for_window "$3" "$4" || fail "no window titled like '$4'"
+}
+
+# close_box WINDOW: closed by its close box, as a person closes it.
+close_box() {
+    xs_click_close_box "$1"
+    xs_wait_until 30 "window $1 to close" xs_window_gone "$1" || fail "window $1 stays open"
+}
+
+from_menu v d 30 '^Drive Information$'
+shoot "$XS_WINDOW" drive-information
+close_box "$XS_WINDOW"
 
 # Goto > Browse...: the borderless picker is left by its Cancel button.
-xs_activate 30 "$frame"
-xdotool key --clearmodifiers alt+g
-xdotool key b
-xs_wait_for_window 30 '^Select Folder$' || fail "no folder picker"
+from_menu g b 30 '^Select Folder$'
 picker=$XS_WINDOW
 shoot "$picker" folder-picker
 xs_click "$picker" 44 376
@@ -138,10 +144,7 @@ xs_wait_until 30 "the picker to close" xs_window_gone "$picker" || fail "the pic
 
 # About > About, and the credits behind it: Shift held, F10, a Shift-click on the icon and the
 # box that shows 1.
-xs_activate 30 "$frame"
-xdotool key --clearmodifiers alt+a
-xdotool key a
-xs_wait_for_window 30 '^About Foldertrek$' || fail "no About box"
+from_menu a a 30 '^About Foldertrek$'
 about=$XS_WINDOW
 shoot "$about" about
 xdotool keydown shift key F10
@@ -150,22 +153,13 @@ xdotool keyup shift
 xs_wait_for_window 30 '^Foldertrek$' || fail "no box after the Shift-click"
 xdotool key Return
 xs_wait_for_window 30 '^Egg$' || fail "no credits window"
-credits=$XS_WINDOW
-shoot "$credits" credits
-xs_click_close_box "$credits"
-xs_wait_until 30 "the credits to close" xs_window_gone "$credits"
-xs_click_close_box "$about"
-xs_wait_until 30 "the About box to close" xs_window_gone "$about"
+shoot "$XS_WINDOW" credits
+close_box "$XS_WINDOW"
+close_box "$about"
 
-# About > Help.
-xs_activate 30 "$frame"
-xdotool key --clearmodifiers alt+a
-xdotool key h
-xs_wait_for_window 120 '^WebHelp v1\.0$' || fail "no help window"
-help=$XS_WINDOW
-shoot "$help" web-help
-xs_click_close_box "$help"
-xs_wait_until 30 "the help window to close" xs_window_gone "$help"
+from_menu a h 120 '^WebHelp v1\.0$'
+shoot "$XS_WINDOW" web-help
+close_box "$XS_WINDOW"
 
 xs_click_close_box "$frame"
 echo "Screenshots are in docs/screenshots/."

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # XS_* results are read by the scripts that source this
 # A private X session in which Foldertrek is driven as a person would drive it: an Xvfb server
 # of its own (the server picks a free display and tells it through -displayfd), reached only with
 # a fresh cookie and never over the network, openbox as the window manager, and helpers that

@@ -23,8 +23,9 @@ void addThemeIcon(const QString& root, const QString& name, const QColor& colour
     QDir().mkpath(theme + QStringLiteral("/32x32/apps"));
     QFile index(theme + QStringLiteral("/index.theme"));
     QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
-                "[32x32/apps]\nSize=32\nContext=Applications\nType=Fixed\n");
+    index.write(
+        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+        "[32x32/apps]\nSize=32\nContext=Applications\nType=Fixed\n");
     index.close();
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(colour);

@@ -127,6 +127,7 @@ scan_scenario() {
 
     # The path box has the focus in a new frame; a person selects what it holds and types.
     xdotool key --clearmodifiers ctrl+a
+    # shellcheck disable=SC1003  # the backslash ends the path, not the quoted text
     xdotool type --delay 30 'T:\fixture\'
     # The path check accepts the folder as it is typed; the caption follows it.
     xs_wait_until 30 "the caption to follow the typing" \
