@@ -11,6 +11,7 @@ struct Registry {
     QMutex mutex;
     QHash<QString, int> listing;
     QHash<QString, int> change;
+    QHash<QString, int> write;
 };
 
 Registry& registry() {
@@ -41,9 +42,22 @@ QString canonical(const QString& path) {
     return path.at(0).toUpper() + QStringLiteral(":\\") + names.join(u'\\');
 }
 
-std::optional<int> lookUp(const QHash<QString, int>& faults, const QString& windowsPath) {
-    const auto found = faults.constFind(windowsPath);
-    if (found == faults.cend())
+using Faults = QHash<QString, int> Registry::*;
+
+void add(Faults faults, const QString& windowsPath, int value) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    (r.*faults).insert(canonical(windowsPath), value);
+    FaultInjection::detail::active.store(true, std::memory_order_relaxed);
+}
+
+std::optional<int> lookUp(Faults faults, const QString& windowsPath) {
+    if (!FaultInjection::any())
+        return std::nullopt;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto found = (r.*faults).constFind(windowsPath);
+    if (found == (r.*faults).cend())
         return std::nullopt;
     return found.value();
 }
@@ -57,17 +71,15 @@ std::atomic<bool> active{false};
 }
 
 void failFolderListing(const QString& windowsPath, int hostErrno) {
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    r.listing.insert(canonical(windowsPath), hostErrno);
-    detail::active.store(true, std::memory_order_relaxed);
+    add(&Registry::listing, windowsPath, hostErrno);
 }
 
 void failFolderChange(const QString& windowsPath, int failureNumber) {
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    r.change.insert(canonical(windowsPath), failureNumber);
-    detail::active.store(true, std::memory_order_relaxed);
+    add(&Registry::change, windowsPath, failureNumber);
+}
+
+void failFileWrite(const QString& windowsPath, int hostErrno) {
+    add(&Registry::write, windowsPath, hostErrno);
 }
 
 void clear() {
@@ -75,23 +87,20 @@ void clear() {
     QMutexLocker lock(&r.mutex);
     r.listing.clear();
     r.change.clear();
+    r.write.clear();
     detail::active.store(false, std::memory_order_relaxed);
 }
 
 std::optional<int> folderListingFault(const QString& windowsPath) {
-    if (!any())
-        return std::nullopt;
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    return lookUp(r.listing, windowsPath);
+    return lookUp(&Registry::listing, windowsPath);
 }
 
 std::optional<int> folderChangeFault(const QString& windowsPath) {
-    if (!any())
-        return std::nullopt;
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    return lookUp(r.change, windowsPath);
+    return lookUp(&Registry::change, windowsPath);
+}
+
+std::optional<int> fileWriteFault(const QString& windowsPath) {
+    return lookUp(&Registry::write, windowsPath);
 }
 
 }  // namespace FaultInjection

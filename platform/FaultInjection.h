@@ -13,6 +13,9 @@ namespace FaultInjection {
 void failFolderListing(const QString& windowsPath, int hostErrno);
 // CurrentFolder::change on a text whose canonical path is this fails with the failure number.
 void failFolderChange(const QString& windowsPath, int failureNumber);
+// Saving a file at this canonical Windows path fails with the host error (an errno value) once the
+// temporary file is made, as a full disk or a failing device would.
+void failFileWrite(const QString& windowsPath, int hostErrno);
 void clear();
 
 namespace detail {
@@ -25,4 +28,5 @@ extern std::atomic<bool> active;
 }
 [[nodiscard]] std::optional<int> folderListingFault(const QString& windowsPath);
 [[nodiscard]] std::optional<int> folderChangeFault(const QString& windowsPath);
+[[nodiscard]] std::optional<int> fileWriteFault(const QString& windowsPath);
 }  // namespace FaultInjection

@@ -1,41 +1,150 @@
 #include "SafeFileWriter.h"
 
+#include "platform/Failure.h"
+#include "platform/HostFileWriter.h"
+#include "platform/HostNames.h"
+#include "platform/WinPath.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace {
 
-QString failed(const QString& fileName, const QString& reason) {
-    return QCoreApplication::translate("SafeFileWriter",
-                                       "The file \"%1\" could not be written: %2.")
-        .arg(QDir::toNativeSeparators(fileName), reason);
+QString tr(const char* text) {
+    return QCoreApplication::translate("SafeFileWriter", text);
+}
+
+// A host error in the words the program's users know from their own system's messages.
+QString causeOfHostError(int hostError) {
+    switch (hostError) {
+        case ENOSPC:
+            return tr("There is not enough space on the drive.");
+        case EDQUOT:
+            return tr("Your disk quota on the drive is used up.");
+        case EACCES:
+        case EPERM:
+            return tr("Access is denied.");
+        case ENOENT:
+        case ENOTDIR:
+            return tr("The path was not found: the folder does not exist.");
+        case ENAMETOOLONG:
+            return tr("The file name or the path is too long.");
+        case EROFS:
+            return tr("The drive is read-only.");
+        case EIO:
+            return tr("The drive reported an I/O error.");
+        case EFBIG:
+            return tr("The file is too large for the drive.");
+        case ELOOP:
+            return tr("The path leads through too many links.");
+        case EBUSY:
+        case ETXTBSY:
+            return tr("The file is in use.");
+        case ENOMEM:
+            return tr("There is not enough memory.");
+        case EMFILE:
+        case ENFILE:
+            return tr("Too many files are open.");
+        case EEXIST:
+            return tr("Another file of that name appeared while it was saved.");
+        case EINVAL:
+            return tr("The file name is not valid on this drive.");
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+        case ENOTCONN:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ETIMEDOUT:
+        case ESTALE:
+            return tr("The drive is not available.");
+        default:
+            return QString::fromLocal8Bit(std::strerror(hostError)) + u'.';
+    }
+}
+
+QString causeOf(const HostFileWriter::Result& result) {
+    using HostFileWriter::Outcome;
+    switch (result.outcome) {
+        case Outcome::Folder:
+            return tr("It is a folder, not a file.");
+        case Outcome::Pipe:
+            return tr("It is a named pipe (FIFO), not a file.");
+        case Outcome::Device:
+            return tr("It is a device, not a file.");
+        case Outcome::Socket:
+            return tr("It is a socket, not a file.");
+        case Outcome::OtherKind:
+            return tr("It is not a regular file.");
+        case Outcome::ReadOnly:
+            return tr("The file is read-only.");
+        case Outcome::UntrustedLink:
+            return tr(
+                "It is a link that another user made in a shared folder, and such links "
+                "are not followed.");
+        case Outcome::Changed:
+            return tr("Another program replaced the file while it was saved.");
+        case Outcome::HostError:
+            return causeOfHostError(result.hostError);
+        case Outcome::Written:
+            break;
+    }
+    return {};
+}
+
+// The cause of a text that names no file: a drive that does not exist, or a name the host
+// cannot hold.
+QString causeOfPathFailure(const Failure& failure, const QString& fileName) {
+    if (failure.number() == ErrorNumber::PathFileAccessError)
+        return tr("The drive does not exist.");
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    for (const QString& name : fileName.split(separators)) {
+        if (HostNames::toHost(name).size() > NAME_MAX)
+            return tr("The file name or the path is too long.");
+    }
+    return tr("The file name is not valid.");
+}
+
+QString failed(const QString& shownName, const QString& cause) {
+    return tr("The file \"%1\" could not be written.").arg(shownName) + u'\n' + cause;
+}
+
+bool endsWithSeparator(const QString& text) {
+    return text.endsWith(u'\\') || text.endsWith(u'/');
 }
 
 }  // namespace
 
 QString SafeFileWriter::write(const QString& fileName, const QByteArray& bytes) {
-    if (fileName.isEmpty()) {
-        return QCoreApplication::translate("SafeFileWriter", "No file name was given.");
+    if (fileName.isEmpty())
+        return tr("No file name was given.");
+    QByteArray host;
+    QString shown;
+    if (fileName.startsWith(u'/')) {
+        host = QFile::encodeName(fileName);
+        shown = WinPath::fromHost(host);
+        if (shown.isEmpty())
+            shown = fileName;
+    } else {
+        try {
+            const ResolvedPath path = WinPath::resolve(fileName);
+            host = path.hostPath();
+            shown = path.windowsPath();
+        } catch (const Failure& failure) {
+            return failed(fileName, causeOfPathFailure(failure, fileName));
+        }
+        // A trailing separator names a folder; the text never becomes a file of that name.
+        if (endsWithSeparator(fileName)) {
+            host += '/';
+            if (!shown.endsWith(u'\\'))
+                shown += u'\\';
+        }
     }
-    const QFileInfo target(fileName);
-    if (target.isDir()) {
-        return failed(fileName, QCoreApplication::translate("SafeFileWriter", "it is a folder"));
-    }
-    if (!target.absoluteDir().exists()) {
-        return failed(fileName,
-                      QCoreApplication::translate("SafeFileWriter", "its folder does not exist"));
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(fileName, reason);
-    }
-    if (!file.commit())
-        return failed(fileName, file.errorString());
-    return {};
+    const HostFileWriter::Result result = HostFileWriter::write(host, bytes);
+    return result.written() ? QString() : failed(shown, causeOf(result));
 }

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes a whole file or nothing: the bytes go to a temporary file beside the target, which
-// replaces the target only once everything was written. An existing file keeps its permissions.
+// Saves a whole file or nothing (see HostFileWriter for how): a failure or a kill at any moment
+// leaves an existing file as it was and no temporary file behind. Only a regular file or a new
+// name is replaced; a read-only file is refused; a replaced file keeps its owner, group and mode.
 class SafeFileWriter {
 public:
-    // Returns an empty text when the file was written; otherwise a sentence for the user naming
-    // the file and the reason, and the target is as it was before.
+    // fileName is the file's path in the program's Windows spelling ("C:\out\r.txt"), or an
+    // absolute host path ("/…") for a file that no drive holds. Returns an empty text when the
+    // file was written; otherwise the sentence for the user: the file in its Windows spelling and
+    // the cause in plain words, a line each.
     [[nodiscard]] static QString write(const QString& fileName, const QByteArray& bytes);
 };

@@ -1,6 +1,7 @@
 // File > Save Results: the dialog's settings, the format chosen by the filter alone, cancelling,
 // the rich text read back, and a target that cannot be written.
 #include "MainWindowFixture.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
 #include <QProcess>
@@ -149,7 +150,9 @@ private slots:
         });
         window->mnuFileSaveInfo->trigger();
         QCOMPARE(m_boxes.boxes.size(), 1);
-        QVERIFY(m_boxes.boxes[0].text.contains(target));
+        QVERIFY(m_boxes.boxes[0].text.startsWith(
+            QStringLiteral("The file \"%1\" could not be written.\n")
+                .arg(WinPath::fromHost(QFile::encodeName(target)))));
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Foldertrek"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"afolder"});

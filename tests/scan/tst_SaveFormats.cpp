@@ -1,7 +1,6 @@
 #include "scan/RtfWriter.h"
 #include "scan/SafeFileWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,10 +38,6 @@ QByteArray decodeReferences(const QByteArray& text) {
     return out.toUtf8();
 }
 
-QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System);
-}
 
 }  // namespace
 
@@ -128,55 +123,6 @@ private slots:
         QVERIFY2(at >= 0, output.constData());
         QCOMPARE(decodeReferences(output.mid(at + bodyStart.size())), text);
     }
-
-    void writesAndReplaces() {
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("results.txt"));
-        QCOMPARE(SafeFileWriter::write(target, "first"), QString());
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(SafeFileWriter::write(target, "second\n"), QString());
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("second\n"));
-        QCOMPARE(file.permissions() &
-                     (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
-                 QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("results.txt")});
-    }
-
-    // A target that cannot be written: a clear sentence naming the file, nothing left behind.
-    void unwritableTargets_data() {
-        QTest::addColumn<QString>("relative");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("folder that does not exist") << "missing/results.txt"
-                                                    << "does not exist";
-        QTest::newRow("target is a folder") << "folder"
-                                            << "is a folder";
-    }
-    void unwritableTargets() {
-        QFETCH(QString, relative);
-        QFETCH(QString, reason);
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-        const QString target = dir.filePath(relative);
-        const QString message = SafeFileWriter::write(target, "data");
-        QVERIFY2(message.contains(target), qPrintable(message));
-        QVERIFY2(message.contains(reason), qPrintable(message));
-        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("folder")});
-        QVERIFY(entriesOf(dir.filePath(QStringLiteral("folder"))).isEmpty());
-    }
-
-    // A folder where no file can be created, even for root: the kernel's /proc.
-    void folderThatTakesNoFiles() {
-        if (!QFileInfo(QStringLiteral("/proc/self")).exists())
-            QSKIP("no /proc here");
-        const QString target = QStringLiteral("/proc/foldertrek-results.txt");
-        const QString message = SafeFileWriter::write(target, "data");
-        QVERIFY2(message.contains(target), qPrintable(message));
-        QVERIFY(!QFileInfo::exists(target));
-    }
-
-    void noFileName() { QVERIFY(!SafeFileWriter::write(QString(), "x").isEmpty()); }
 };
 
 QTEST_GUILESS_MAIN(tst_SaveFormats)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+
+// Writes a whole file at a host path, or nothing. The bytes go to a temporary file in the target's
+// own folder, which then takes the target's name in one rename, so a failure or a kill at any
+// moment leaves the old file as it was and no temporary file behind.
+//
+// Only a regular file or a name that does not exist yet is replaced. A file without any write
+// permission counts as read-only and is refused, also for root. A replaced file keeps its owner,
+// group and mode where the user may give them (set-id bits are dropped when they may not).
+//
+// Symbolic links are followed as the kernel's protected-symlinks rule allows an open, whatever
+// the host's own setting: a link in a sticky, world-writable folder (such as /tmp) is followed only
+// when it belongs to the user or to the folder's owner. The path is resolved once, one name at a
+// time, and every check and the final rename are made on the folder and the name so found.
+namespace HostFileWriter {
+
+enum class Outcome {
+    Written,
+    HostError,  // hostError holds the errno value
+    Folder,     // the target is a folder
+    Pipe,       // a named pipe (FIFO)
+    Device,     // a character or block device
+    Socket,
+    OtherKind,      // some other thing that is not a regular file
+    ReadOnly,       // a regular file without any write permission
+    UntrustedLink,  // a link that another user made in a sticky, world-writable folder
+    Changed,        // the target was replaced by something else while the file was written
+};
+
+struct Result {
+    Outcome outcome = Outcome::Written;
+    int hostError = 0;
+
+    [[nodiscard]] bool written() const { return outcome == Outcome::Written; }
+};
+
+// hostPath must be absolute. A trailing slash means the target must be a folder, so such a path
+// always fails (as a folder, or as a path that does not exist).
+[[nodiscard]] Result write(const QByteArray& hostPath, const QByteArray& bytes);
+
+// True when the host path names an existing folder, links followed.
+[[nodiscard]] bool isFolder(const QByteArray& hostPath);
+// True when something of that name exists (a dangling link included).
+[[nodiscard]] bool exists(const QByteArray& hostPath);
+
+}  // namespace HostFileWriter

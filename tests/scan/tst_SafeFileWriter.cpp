@@ -1,0 +1,508 @@
+// Saving a file: what may be replaced, what is kept of a replaced file, how links are followed,
+// and the sentence a user gets for each failure. Every refusal must leave the folder exactly as
+// it was: the target untouched and no temporary file behind.
+#include "platform/DriveTable.h"
+#include "platform/FaultInjection.h"
+#include "platform/WinPath.h"
+#include "scan/SafeFileWriter.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr uid_t otherUser = 65534;  // "nobody"
+constexpr gid_t otherGroup = 65534;
+
+QByteArray host(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString windowsPathOf(const QString& hostPath) {
+    return WinPath::fromHost(host(hostPath));
+}
+
+QString expectedFailure(const QString& windowsPath, const QString& cause) {
+    return QStringLiteral("The file \"%1\" could not be written.\n%2").arg(windowsPath, cause);
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+struct stat lstatOf(const QString& path) {
+    struct stat about {};
+    if (::lstat(host(path).constData(), &about) != 0)
+        about.st_ino = 0;
+    return about;
+}
+
+// Every entry below a folder with its kind, owner, mode, inode and (for files) content, so that
+// a comparison shows any change, a replaced inode and any file left behind.
+QStringList snapshot(const QString& folder) {
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const struct stat about = lstatOf(path);
+        QString line = QStringLiteral("%1 %2 %3:%4 %5")
+                           .arg(QDir(folder).relativeFilePath(path))
+                           .arg(about.st_mode, 0, 8)
+                           .arg(about.st_uid)
+                           .arg(about.st_gid)
+                           .arg(about.st_ino);
+        if (S_ISREG(about.st_mode))
+            line += u' ' + QString::fromUtf8(contentOf(path).toHex());
+        if (S_ISLNK(about.st_mode))
+            line += u' ' + QFile::symLinkTarget(path);
+        lines << line;
+    }
+    lines.sort();
+    return lines;
+}
+
+bool makeSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = host(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Runs the save in a child process that has dropped to another user, so that root can meet
+// the host's own refusals; returns the child's message.
+QString saveAsOtherUser(const QString& fileName, const QByteArray& bytes) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0)
+            ::_exit(2);
+        const QByteArray message = SafeFileWriter::write(fileName, bytes).toUtf8();
+        const bool sent =
+            ::write(pipeEnds[1], message.constData(), size_t(message.size())) == message.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray message;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(message)
+                                                         : QStringLiteral("<child failed>");
+}
+
+// A small RAM disk (root only), removed again with everything on it.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& options) {
+        if (!m_mountPoint.isValid())
+            return;
+        m_mounted = ::mount("tmpfs", host(m_mountPoint.path()).constData(), "tmpfs", 0,
+                            options.toLatin1().constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(host(m_mountPoint.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    [[nodiscard]] bool mounted() const { return m_mounted; }
+    [[nodiscard]] QString filePath(const QString& name) const {
+        return m_mountPoint.filePath(name);
+    }
+    [[nodiscard]] QString path() const { return m_mountPoint.path(); }
+
+private:
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+};
+
+}  // namespace
+
+class tst_SafeFileWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { DriveTable::reload(); }
+    void cleanup() { FaultInjection::clear(); }
+
+    void writesANewFileAndReplacesAnOldOne() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("results.txt"));
+        QCOMPARE(SafeFileWriter::write(windowsPathOf(target), "first"), QString());
+        QCOMPARE(contentOf(target), QByteArray("first"));
+        QCOMPARE(lstatOf(target).st_mode & 0777, mode_t(0666 & ~currentUmask()));
+        QVERIFY(::chmod(host(target).constData(), 0600) == 0);
+        QCOMPARE(SafeFileWriter::write(windowsPathOf(target), "second\n"), QString());
+        QCOMPARE(contentOf(target), QByteArray("second\n"));
+        QCOMPARE(lstatOf(target).st_mode & 07777, mode_t(0600));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("results.txt")});
+        // A host path is taken as well (a file no drive holds comes this way).
+        QCOMPARE(SafeFileWriter::write(target, "third"), QString());
+        QCOMPARE(contentOf(target), QByteArray("third"));
+    }
+
+    // Targets that are not replaced, each with its sentence; nothing in the folder changes.
+    void refusedTargets_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("target");  // relative; a trailing "\" is kept
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder does not exist")
+            << ""
+            << "missing\\r.txt"
+            << "The path was not found: the folder does not exist.";
+        QTest::newRow("a file in the folder's place")
+            << "file"
+            << "file\\r.txt"
+            << "The path was not found: the folder does not exist.";
+        QTest::newRow("trailing separator, nothing there")
+            << ""
+            << "gone\\"
+            << "The path was not found: the folder does not exist.";
+        QTest::newRow("folder") << "folder"
+                                << "folder"
+                                << "It is a folder, not a file.";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "fifo"
+                                    << "It is a named pipe (FIFO), not a file.";
+        QTest::newRow("socket") << "socket"
+                                << "socket"
+                                << "It is a socket, not a file.";
+        QTest::newRow("character device (root)") << "device"
+                                                 << "device"
+                                                 << "It is a device, not a file.";
+        QTest::newRow("read-only 0444") << "readonly"
+                                        << "readonly"
+                                        << "The file is read-only.";
+        QTest::newRow("read-only 0500") << "ownerreadonly"
+                                        << "ownerreadonly"
+                                        << "The file is read-only.";
+        QTest::newRow("link to a named pipe") << "linktofifo"
+                                              << "linktofifo"
+                                              << "It is a named pipe (FIFO), not a file.";
+        QTest::newRow("link to a folder") << "linktofolder"
+                                          << "linktofolder"
+                                          << "It is a folder, not a file.";
+        QTest::newRow("link to a read-only file") << "linktoreadonly"
+                                                  << "linktoreadonly"
+                                                  << "The file is read-only.";
+        QTest::newRow("link loop") << "loop"
+                                   << "loop"
+                                   << "The path leads through too many links.";
+        QTest::newRow("name too long")
+            << "" << QString(300, u'n') << "The file name or the path is too long.";
+    }
+    void refusedTargets() {
+        QFETCH(QString, setup);
+        QFETCH(QString, target);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QByteArray base = host(dir.path());
+        if (setup == "file")
+            writeFile(dir.filePath("file"), "old");
+        if (setup == "folder" || setup == "linktofolder")
+            QVERIFY(QDir(dir.path()).mkdir("folder"));
+        if (setup == "fifo" || setup == "linktofifo")
+            QVERIFY(::mkfifo(base + "/fifo", 0644) == 0);
+        if (setup == "socket")
+            QVERIFY(makeSocket(dir.filePath("socket")));
+        if (setup == "device") {
+            if (!runningAsRoot())
+                QSKIP("making a device node needs root");
+            QVERIFY(::mknod(base + "/device", S_IFCHR | 0666, makedev(1, 7)) == 0);
+        }
+        if (setup == "readonly" || setup == "linktoreadonly") {
+            writeFile(dir.filePath("readonly"), "old");
+            QVERIFY(::chmod(base + "/readonly", 0444) == 0);
+        }
+        if (setup == "ownerreadonly") {
+            writeFile(dir.filePath("ownerreadonly"), "old");
+            QVERIFY(::chmod(base + "/ownerreadonly", 0500) == 0);
+        }
+        if (setup.startsWith("linkto"))
+            QVERIFY(::symlink(setup.mid(6).toLatin1(), base + '/' + setup.toLatin1()) == 0);
+        if (setup == "loop") {
+            QVERIFY(::symlink("loop2", base + "/loop") == 0);
+            QVERIFY(::symlink("loop", base + "/loop2") == 0);
+        }
+
+        const QStringList before = snapshot(dir.path());
+        QString fileName = windowsPathOf(dir.path()) + u'\\' + target;
+        QCOMPARE(SafeFileWriter::write(fileName, "new content"), expectedFailure(fileName, cause));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Texts that name no file on any drive.
+    void textsThatNameNoFile_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("drive that does not exist") << "Q:\\out\\r.txt"
+                                                   << "The drive does not exist.";
+        QTest::newRow("colon inside a name") << "C:\\tmp\\a:b.txt"
+                                             << "The file name is not valid.";
+    }
+    void textsThatNameNoFile() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, cause);
+        QCOMPARE(SafeFileWriter::write(fileName, "x"), expectedFailure(fileName, cause));
+    }
+
+    // A folder where no file can be made, even by root: the kernel's /proc.
+    void folderThatTakesNoFiles() {
+        if (!QFileInfo(QStringLiteral("/proc/self")).exists())
+            QSKIP("no /proc here");
+        const QString message = SafeFileWriter::write(QStringLiteral("C:\\proc\\results.txt"), "x");
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("The file \"C:\\proc\\results.txt\" could not be written.\n")),
+                 qPrintable(message));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/results.txt")));
+    }
+
+    void noFileName() {
+        QCOMPARE(SafeFileWriter::write(QString(), "x"), QStringLiteral("No file name was given."));
+    }
+
+    // A replaced file keeps its owner, group and mode, also when root saves over another user's
+    // file; a set-id bit stays with its owner.
+    void replacedFileKeepsOwnerGroupAndMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0602") << 0602;
+        QTest::newRow("set-group-id 02664") << 02664;
+    }
+    void replacedFileKeepsOwnerGroupAndMode() {
+        QFETCH(int, mode);
+        if (!runningAsRoot())
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir dir;
+        const QString target = dir.filePath("theirs.txt");
+        writeFile(target, "old");
+        QVERIFY(::chown(host(target).constData(), otherUser, otherGroup) == 0);
+        QVERIFY(::chmod(host(target).constData(), mode_t(mode)) == 0);
+        QCOMPARE(SafeFileWriter::write(windowsPathOf(target), "new"), QString());
+        const struct stat after = lstatOf(target);
+        QCOMPARE(contentOf(target), QByteArray("new"));
+        QCOMPARE(after.st_uid, otherUser);
+        QCOMPARE(after.st_gid, otherGroup);
+        QCOMPARE(after.st_mode & 07777, mode_t(mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("theirs.txt")});
+    }
+
+    // Links in a sticky, world-writable folder (as /tmp is) are followed only when they belong
+    // to the user or to the folder's owner; elsewhere they are followed as any open would.
+    void linksAreFollowedAsTheProtectedLinksRuleAllows_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("folderIsOthers");
+        QTest::addColumn<bool>("linkIsOthers");
+        QTest::addColumn<QString>("through");  // the link as the last name or as a folder
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link in a sticky shared folder")
+            << 01777 << false << true << "last" << false;
+        QTest::newRow("another user's link to a folder in a sticky shared folder")
+            << 01777 << false << true << "folder" << false;
+        QTest::newRow("own link in a sticky shared folder")
+            << 01777 << false << false << "last" << true;
+        QTest::newRow("folder owner's link in a sticky shared folder")
+            << 01777 << true << true << "last" << true;
+        QTest::newRow("another user's link in a shared folder without sticky bit")
+            << 0777 << false << true << "last" << true;
+        QTest::newRow("another user's link in a sticky folder not writable by all")
+            << 01775 << false << true << "last" << true;
+    }
+    void linksAreFollowedAsTheProtectedLinksRuleAllows() {
+        QFETCH(int, folderMode);
+        QFETCH(bool, folderIsOthers);
+        QFETCH(bool, linkIsOthers);
+        QFETCH(QString, through);
+        QFETCH(bool, followed);
+        if (!runningAsRoot())
+            QSKIP("links of another user need root to make");
+        QTemporaryDir dir;
+        const QByteArray base = host(dir.path());
+        QVERIFY(::mkdir(base + "/shared", 0755) == 0 && ::chmod(base + "/shared", folderMode) == 0);
+        if (folderIsOthers)
+            QVERIFY(::chown(base + "/shared", otherUser, otherGroup) == 0);
+        QVERIFY(::mkdir(base + "/private", 0700) == 0);
+        writeFile(dir.filePath("private/precious"), "root's own");
+        const bool asFolder = through == "folder";
+        QVERIFY(::symlink(asFolder ? base + "/private" : base + "/private/precious",
+                          base + "/shared/planted") == 0);
+        if (linkIsOthers)
+            QVERIFY(::lchown(base + "/shared/planted", otherUser, otherGroup) == 0);
+
+        const QStringList before = snapshot(dir.path());
+        const QString fileName = windowsPathOf(dir.filePath("shared/planted")) +
+                                 (asFolder ? QStringLiteral("\\precious") : QString());
+        const QString message = SafeFileWriter::write(fileName, "replaced");
+        if (followed) {
+            QCOMPARE(message, QString());
+            QCOMPARE(contentOf(dir.filePath("private/precious")), QByteArray("replaced"));
+            QVERIFY(S_ISLNK(lstatOf(dir.filePath("shared/planted")).st_mode));
+            QCOMPARE(QDir(dir.filePath("shared"))
+                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot |
+                                    QDir::Hidden),
+                     QStringList{"planted"});
+        } else {
+            QCOMPARE(message, expectedFailure(fileName,
+                                              "It is a link that another user made in a shared "
+                                              "folder, and such links are not followed."));
+            QCOMPARE(snapshot(dir.path()), before);
+        }
+    }
+
+    // In a sticky, world-writable folder root is held to the rule that holds everyone else: a
+    // file of another user there is not replaced.
+    void anotherUsersFileInAStickySharedFolder() {
+        if (!runningAsRoot())
+            QSKIP("a file of another user needs root to make");
+        QTemporaryDir dir;
+        const QByteArray base = host(dir.path());
+        QVERIFY(::mkdir(base + "/shared", 0755) == 0 && ::chmod(base + "/shared", 01777) == 0);
+        writeFile(dir.filePath("shared/theirs"), "theirs");
+        QVERIFY(::chmod(base + "/shared/theirs", 0666) == 0);
+        QVERIFY(::chown(base + "/shared/theirs", otherUser, otherGroup) == 0);
+        const QStringList before = snapshot(dir.path());
+        const QString fileName = windowsPathOf(dir.filePath("shared/theirs"));
+        QCOMPARE(SafeFileWriter::write(fileName, "mine"),
+                 expectedFailure(fileName, "Access is denied."));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // The host's own refusals for a user who may not write: a folder of someone else's and a
+    // file of someone else's that is writable only by its owner.
+    void accessDenied_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("new file in a folder the user may not write") << "closed/new.txt";
+        QTest::newRow("file writable only by its owner") << "open/owners.txt";
+    }
+    void accessDenied() {
+        QFETCH(QString, target);
+        if (!runningAsRoot())
+            QSKIP("the check drops from root to another user");
+        QTemporaryDir dir;
+        const QByteArray base = host(dir.path());
+        QVERIFY(::chmod(base, 0755) == 0);
+        QVERIFY(::mkdir(base + "/closed", 0755) == 0);
+        QVERIFY(::mkdir(base + "/open", 0777) == 0 && ::chmod(base + "/open", 0777) == 0);
+        writeFile(dir.filePath("open/owners.txt"), "old");
+        QVERIFY(::chmod(base + "/open/owners.txt", 0644) == 0);
+        const QStringList before = snapshot(dir.path());
+        const QString fileName = windowsPathOf(dir.filePath(target));
+        QCOMPARE(saveAsOtherUser(fileName, "new"), expectedFailure(fileName, "Access is denied."));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // A full drive: the old file stays as it was, a new one is not made, nothing is left behind.
+    void fullDrive_data() {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("replacing a file") << true;
+        QTest::newRow("new file") << false;
+    }
+    void fullDrive() {
+        QFETCH(bool, replacing);
+        if (!runningAsRoot())
+            QSKIP("mounting a small drive needs root");
+        SmallDisk disk(QStringLiteral("size=64k"));
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here");
+        const QString target = disk.filePath("r.txt");
+        if (replacing)
+            writeFile(target, "the old report\n");
+        const QStringList before = snapshot(disk.path());
+        const QString fileName = windowsPathOf(target);
+        QCOMPARE(SafeFileWriter::write(fileName, QByteArray(512 * 1024, 'x')),
+                 expectedFailure(fileName, "There is not enough space on the drive."));
+        QCOMPARE(snapshot(disk.path()), before);
+    }
+
+    void readOnlyDrive() {
+        if (!runningAsRoot())
+            QSKIP("mounting a drive needs root");
+        SmallDisk disk(QStringLiteral("size=64k,mode=0777"));
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here");
+        writeFile(disk.filePath("r.txt"), "old");
+        QVERIFY(::mount(nullptr, host(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                        "size=64k") == 0);
+        const QStringList before = snapshot(disk.path());
+        for (const QString& name : {QStringLiteral("r.txt"), QStringLiteral("new.txt")}) {
+            const QString fileName = windowsPathOf(disk.filePath(name));
+            QCOMPARE(SafeFileWriter::write(fileName, "new"),
+                     expectedFailure(fileName, "The drive is read-only."));
+        }
+        QCOMPARE(snapshot(disk.path()), before);
+    }
+
+    // Failures a test cannot make on a real drive, injected once the temporary file exists.
+    void hostErrorsInPlainWords_data() {
+        QTest::addColumn<int>("hostError");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disk full") << ENOSPC << "There is not enough space on the drive.";
+        QTest::newRow("quota") << EDQUOT << "Your disk quota on the drive is used up.";
+        QTest::newRow("I/O error") << EIO << "The drive reported an I/O error.";
+        QTest::newRow("too large") << EFBIG << "The file is too large for the drive.";
+        QTest::newRow("gone network drive") << ESTALE << "The drive is not available.";
+        QTest::newRow("another errno in the host's words") << ENOLINK << "Link has been severed.";
+    }
+    void hostErrorsInPlainWords() {
+        QFETCH(int, hostError);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("r.txt");
+        writeFile(target, "old");
+        const QStringList before = snapshot(dir.path());
+        const QString fileName = windowsPathOf(target);
+        FaultInjection::failFileWrite(fileName, hostError);
+        QCOMPARE(SafeFileWriter::write(fileName, "new"), expectedFailure(fileName, cause));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+private:
+    static mode_t currentUmask() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SafeFileWriter)
+#include "tst_SafeFileWriter.moc"
