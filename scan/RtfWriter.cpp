@@ -1,13 +1,14 @@
 #include "RtfWriter.h"
 
+#include <QtMath>
+
 #include <cstdint>
 
 namespace {
 
-constexpr char documentStart[] =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}\n"
-    "\\uc1\\pard\\plain\\f0\\fs20 ";
 constexpr char documentEnd[] = "}\n";
+constexpr int defaultHalfPoints = 20;
+constexpr int largestHalfPoints = 32767;  // what \fs can hold
 
 using Byte = unsigned char;
 
@@ -71,12 +72,8 @@ void appendHex(QByteArray& out, Byte b) {
     out += digits[b & 0xF];
 }
 
-}  // namespace
-
-QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8 + 256);
-    out += documentStart;
+// Appends the text with every character escaped as a reader needs it; line feeds become \par.
+void appendText(QByteArray& out, const QByteArray& text) {
     const Byte* p = reinterpret_cast<const Byte*>(text.constData());
     const Byte* const end = p + text.size();
     const Byte* lineStart = p;
@@ -124,6 +121,37 @@ QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
             out += '}';
         }
     }
+}
+
+// The document's start: the one font of the table, set in its size (RTF counts half points).
+// A family name keeps only what a font table entry can hold: no ";" and no control characters.
+void appendDocumentStart(QByteArray& out, const RtfWriter::Font& font) {
+    QByteArray family;
+    for (const char c : font.family.toUtf8()) {
+        if (Byte(c) >= 0x20 && c != ';' && c != 0x7F)
+            family += c;
+    }
+    const int halfPoints = font.pointSize > 0
+                               ? qRound(qBound(1.0, font.pointSize * 2, double(largestHalfPoints)))
+                               : defaultHalfPoints;
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fnil ";
+    appendText(out, family);
+    out += ";}}\n\\uc1\\pard\\plain\\f0\\fs";
+    out += QByteArray::number(halfPoints);
+    out += ' ';
+}
+
+}  // namespace
+
+QByteArray RtfWriter::fromUtf8(const QByteArray& text, const Font& font) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8 + 256);
+    appendDocumentStart(out, font);
+    appendText(out, text);
     out += documentEnd;
     return out;
+}
+
+QByteArray RtfWriter::fromUtf8(const QByteArray& text) {
+    return fromUtf8(text, Font());
 }

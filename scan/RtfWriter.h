@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Turns plain text (UTF-8, lines ended by line feeds) into a rich-text (RTF) document that
-// word processors and unrtf read back as the same text: one paragraph per line in Courier New,
+// word processors and unrtf read back as the same text: one paragraph per line in the given font,
 // "\", "{" and "}" escaped, every character outside ASCII as \uN? (N a signed 16-bit number;
 // characters beyond U+FFFF as their two UTF-16 halves, runs of them in a group of their own),
 // spaces that are not single between two characters as \'20 so that no reader folds them, tabs
 // as \tab and other control characters as \'hh. Bytes that are not valid UTF-8 become U+FFFD.
 class RtfWriter {
 public:
+    // The one font of the document: its family name and its size in points.
+    struct Font {
+        QString family = QStringLiteral("Courier New");
+        double pointSize = 10;
+    };
+
+    [[nodiscard]] static QByteArray fromUtf8(const QByteArray& text, const Font& font);
+    // The same in the default font, Courier New 10 pt.
     [[nodiscard]] static QByteArray fromUtf8(const QByteArray& text);
 };

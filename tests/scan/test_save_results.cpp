@@ -16,8 +16,9 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QByteArray sampleText = QByteArrayLiteral("Line with {braces} and \\ backslash\n"
-                                                "Ünïcödé \xe2\x82\xac and \xf0\x9f\x93\x81\n");
+const QByteArray sampleText = QByteArrayLiteral(
+    "Line with {braces} and \\ backslash\n"
+    "Ünïcödé \xe2\x82\xac and \xf0\x9f\x93\x81\n");
 
 }  // namespace
 
@@ -110,7 +111,8 @@ private slots:
 
     void richTextReadsBackWithUnrtf() {
         const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-        if (unrtf.isEmpty()) QSKIP("unrtf is not installed");
+        if (unrtf.isEmpty())
+            QSKIP("unrtf is not installed");
         QTemporaryDir folder;
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
@@ -127,8 +129,39 @@ private slots:
         const QString text =
             QTextDocumentFragment::fromHtml(QString::fromUtf8(process.readAllStandardOutput()))
                 .toPlainText();
-        QVERIFY2(text.contains(QStringLiteral("Line with {braces} and \\ backslash")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Line with {braces} and \\ backslash")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Ünïcödé € and \U0001F4C1")), qPrintable(text));
+    }
+
+    // The rich text is set in the font the box shows, not in a fixed one.
+    void richTextCarriesTheBoxFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the box as the window builds it") << QString() << 0;
+        QTest::newRow("a font set on the box") << "DejaVu Serif" << 13;
+    }
+    void richTextCarriesTheBoxFont() {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QTemporaryDir folder;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        if (!family.isEmpty())
+            window->RichTextBox1->setFont(QFont(family, pointSize));
+        const QFontInfo shown(window->RichTextBox1->font());
+        QVERIFY(shown.family() != QStringLiteral("Courier New"));
+        window->RichTextBox1->assign(sampleText);
+        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            dialog.Filename = folder.filePath("r.rtf");
+            dialog.FilterIndex = 2;
+        });
+        window->mnuFileSaveInfo->trigger();
+        const QByteArray written = readAll(folder.filePath("r.rtf"));
+        const QByteArray header = "{\\fonttbl{\\f0\\fnil " + shown.family().toUtf8() +
+                                  ";}}\n\\uc1\\pard\\plain\\f0\\fs" +
+                                  QByteArray::number(qRound(shown.pointSizeF() * 2)) + ' ';
+        QVERIFY2(written.contains(header), written.left(200).constData());
     }
 
     void anUnwritableTargetIsToldAndLeavesNothingBehind_data() {
@@ -154,8 +187,9 @@ private slots:
             QStringLiteral("The file \"%1\" could not be written.\n")
                 .arg(WinPath::fromHost(QFile::encodeName(target)))));
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Foldertrek"));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{"afolder"});
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"afolder"});
         QVERIFY(QDir(folder.filePath("afolder")).isEmpty());
     }
 

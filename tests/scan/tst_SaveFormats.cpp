@@ -38,19 +38,45 @@ QByteArray decodeReferences(const QByteArray& text) {
     return out.toUtf8();
 }
 
-
 }  // namespace
 
 class tst_SaveFormats : public QObject {
     Q_OBJECT
 
 private slots:
+    // The one font of the document and its size in half points, as the caller gives them.
+    void documentFrame_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("pointSize");
+        QTest::addColumn<QByteArray>("fontEntry");
+        QTest::addColumn<QByteArray>("size");
+        QTest::newRow("sans-serif 8 pt")
+            << "DejaVu Sans" << 8.0 << QByteArray("DejaVu Sans") << QByteArray("\\fs16 ");
+        QTest::newRow("half a point") << "Liberation Serif" << 10.5
+                                      << QByteArray("Liberation Serif") << QByteArray("\\fs21 ");
+        QTest::newRow("characters an entry cannot hold as they stand")
+            << "Ünï {x};\t" << 12.0 << QByteArray("{\\u220?}n{\\u239?} \\{x\\}")
+            << QByteArray("\\fs24 ");
+        QTest::newRow("no size known")
+            << "Sans" << -1.0 << QByteArray("Sans") << QByteArray("\\fs20 ");
+        QTest::newRow("absurd size")
+            << "Sans" << 1e12 << QByteArray("Sans") << QByteArray("\\fs32767 ");
+    }
     void documentFrame() {
-        const QByteArray document = RtfWriter::fromUtf8("x\n");
-        QVERIFY(document.startsWith(
-            "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fmodern Courier New;}}"));
-        QVERIFY(document.endsWith("}\n"));
-        QCOMPARE(body(document), QByteArray("x\\par\n"));
+        QFETCH(QString, family);
+        QFETCH(double, pointSize);
+        QFETCH(QByteArray, fontEntry);
+        QFETCH(QByteArray, size);
+        const QByteArray document = RtfWriter::fromUtf8("x\n", {family, pointSize});
+        const QByteArray start = "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fnil " +
+                                 fontEntry + ";}}\n\\uc1\\pard\\plain\\f0" + size;
+        QCOMPARE(document, start + "x\\par\n}\n");
+    }
+
+    void defaultFontIsCourierNew10() {
+        QVERIFY(RtfWriter::fromUtf8("x").startsWith(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fnil Courier New;}}\n"
+            "\\uc1\\pard\\plain\\f0\\fs20 "));
     }
 
     void escapes_data() {
