@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "scan/SaveFileDialog.h"
+
 #include "platform/Failure.h"
 #include "platform/WinPath.h"
 
@@ -12,6 +14,18 @@ namespace {
 SaveDialog::Responder& testResponder() {
     static SaveDialog::Responder responder;
     return responder;
+}
+
+// The host path of a Windows path (or of a host path, as it stands), for the dialog that
+// browses the host; empty when the text names nothing on any drive.
+QString hostPathText(const QString& path) {
+    if (path.startsWith(u'/'))
+        return path;
+    try {
+        return QFile::decodeName(WinPath::resolve(path).hostPath());
+    } catch (const Failure&) {
+        return {};
+    }
 }
 }  // namespace
 
@@ -32,15 +46,7 @@ void SaveDialog::ShowSave() {
     }
     const QStringList names = filterNames();
     // The start folder comes as a Windows path; the dialog itself browses the host.
-    QString startFolder;
-    try {
-        startFolder = QFile::decodeName(WinPath::resolve(InitDir).hostPath());
-    } catch (const Failure&) {
-        startFolder.clear();
-    }
-    QFileDialog dialog(m_owner, DialogTitle, startFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    SaveFileDialog dialog(m_owner, DialogTitle, hostPathText(InitDir));
     dialog.setNameFilters(names);
     // "*.*" means every file, as it always has; the dialog itself would list only names with a dot.
     const auto listEverythingForStarDotStar = [&dialog](const QString& filter) {
@@ -52,14 +58,15 @@ void SaveDialog::ShowSave() {
     connect(&dialog, &QFileDialog::filterSelected, &dialog, listEverythingForStarDotStar);
     if (FilterIndex >= 1 && FilterIndex <= names.size())
         dialog.selectNameFilter(names.at(FilterIndex - 1));
+    // The last name again, in its own folder (which then comes before InitDir, as it always did).
     if (!Filename.isEmpty())
-        dialog.selectFile(Filename);
+        dialog.selectFile(hostPathText(Filename));
     listEverythingForStarDotStar(dialog.selectedNameFilter());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty()) {
         FilterIndex = 0;
         return;
     }
-    Filename = dialog.selectedFiles().constFirst();
+    Filename = dialog.chosenFile();
     FilterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
     if (FilterIndex == 0)
         FilterIndex = 1;

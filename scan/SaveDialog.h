@@ -9,7 +9,9 @@ class QWidget;
 // The folder-scan window's common save dialog: the caller sets title, start folder, the filter
 // text ("Name (*.ext)|*.ext|..." pairs) and the filter index, then ShowSave. Afterwards FilterIndex
 // is the 1-based choice the user left selected, or 0 when the dialog was cancelled, and Filename
-// the chosen file as a host path. InitDir is a Windows path. The dialog keeps its last Filename from one use to the next.
+// the chosen file (see SaveFileDialog::chosenFile: a Windows path, or a host path "/…" for a file
+// that no drive holds). InitDir is a Windows path. The dialog keeps its last Filename from one
+// use to the next.
 class SaveDialog : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SaveDialog)
