@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // Writes a whole file at a host path, or nothing. The bytes go to a temporary file in the target's
 // own folder, which then takes the target's name in one rename, so a failure or a kill at any
 // moment leaves the old file as it was and no temporary file behind.
@@ -36,9 +38,13 @@ struct Result {
     [[nodiscard]] bool written() const { return outcome == Outcome::Written; }
 };
 
+// The content of a file a piece at a time: each call gives the next piece, an empty one after the
+// last. Nothing is asked for before the target has passed every check.
+using Pieces = std::function<QByteArray()>;
+
 // hostPath must be absolute. A trailing slash means the target must be a folder, so such a path
 // always fails (as a folder, or as a path that does not exist).
-[[nodiscard]] Result write(const QByteArray& hostPath, const QByteArray& bytes);
+[[nodiscard]] Result write(const QByteArray& hostPath, const Pieces& pieces);
 
 // True when the host path names an existing folder, links followed.
 [[nodiscard]] bool isFolder(const QByteArray& hostPath);

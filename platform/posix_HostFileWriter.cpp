@@ -282,7 +282,7 @@ Result keepOwnerAndMode(int file, const struct stat& old) {
     return success;
 }
 
-Result writeAll(int file, const QByteArray& bytes) {
+Result writeBytes(int file, const QByteArray& bytes) {
     const char* next = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -296,6 +296,15 @@ Result writeAll(int file, const QByteArray& bytes) {
             return failure(EIO);
         next += written;
         left -= written;
+    }
+    return success;
+}
+
+Result writeAll(int file, const HostFileWriter::Pieces& pieces) {
+    for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces()) {
+        const Result result = writeBytes(file, piece);
+        if (!result.written())
+            return result;
     }
     // A file system that cannot sync says EINVAL; anything else is a write that did not land.
     if (::fsync(file) != 0 && errno != EINVAL)
@@ -371,7 +380,7 @@ void syncFolder(int folder) {
 
 namespace HostFileWriter {
 
-Result write(const QByteArray& hostPath, const QByteArray& bytes) {
+Result write(const QByteArray& hostPath, const Pieces& pieces) {
     Target target;
     if (const std::optional<Result> unreachable = resolve(hostPath, target))
         return *unreachable;
@@ -385,7 +394,7 @@ Result write(const QByteArray& hostPath, const QByteArray& bytes) {
     if (result.written())
         result = injectedFault(hostPath);
     if (result.written())
-        result = writeAll(temp.file.get(), bytes);
+        result = writeAll(temp.file.get(), pieces);
     if (result.written())
         result = target.exists ? replaceExisting(target, temp) : placeUnderNewName(target, temp);
     if (!temp.name.isEmpty())

@@ -9,6 +9,8 @@ namespace {
 constexpr char documentEnd[] = "}\n";
 constexpr int defaultHalfPoints = 20;
 constexpr int largestHalfPoints = 32767;  // what \fs can hold
+// A big report is turned into rich text a piece at a time, so it is never held twice over.
+constexpr qsizetype textPerPiece = qsizetype(8) << 20;
 
 using Byte = unsigned char;
 
@@ -72,10 +74,10 @@ void appendHex(QByteArray& out, Byte b) {
     out += digits[b & 0xF];
 }
 
-// Appends the text with every character escaped as a reader needs it; line feeds become \par.
-void appendText(QByteArray& out, const QByteArray& text) {
-    const Byte* p = reinterpret_cast<const Byte*>(text.constData());
-    const Byte* const end = p + text.size();
+// Appends the text from p to end with every character escaped as a reader needs it; line feeds
+// become \par. A piece that starts a line and ends after a line feed (or at the text's end) comes
+// out the same as within the whole text.
+void appendText(QByteArray& out, const Byte* p, const Byte* const end) {
     const Byte* lineStart = p;
     while (p < end) {
         // Plain ASCII runs, lone spaces included, are copied as they stand.
@@ -135,7 +137,8 @@ void appendDocumentStart(QByteArray& out, const RtfWriter::Font& font) {
                                ? qRound(qBound(1.0, font.pointSize * 2, double(largestHalfPoints)))
                                : defaultHalfPoints;
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fnil ";
-    appendText(out, family);
+    const auto* name = reinterpret_cast<const Byte*>(family.constData());
+    appendText(out, name, name + family.size());
     out += ";}}\n\\uc1\\pard\\plain\\f0\\fs";
     out += QByteArray::number(halfPoints);
     out += ' ';
@@ -143,12 +146,45 @@ void appendDocumentStart(QByteArray& out, const RtfWriter::Font& font) {
 
 }  // namespace
 
+RtfWriter::RtfWriter(const QByteArray& text, const Font& font) : m_text(text), m_font(font) {}
+
+QByteArray RtfWriter::next() {
+    QByteArray out;
+    switch (m_stage) {
+        case Stage::Start:
+            appendDocumentStart(out, m_font);
+            m_stage = Stage::Text;
+            break;
+        case Stage::Text: {
+            // At least a piece's worth of text, up to the end of a line.
+            const qsizetype size = m_text.size();
+            qsizetype pieceEnd = qMin(size, m_position + textPerPiece);
+            if (pieceEnd < size) {
+                const qsizetype lineEnd = m_text.indexOf('\n', pieceEnd - 1);
+                pieceEnd = lineEnd < 0 ? size : lineEnd + 1;
+            }
+            const auto* text = reinterpret_cast<const Byte*>(m_text.constData());
+            out.reserve((pieceEnd - m_position) * 9 / 8 + 64);
+            appendText(out, text + m_position, text + pieceEnd);
+            m_position = pieceEnd;
+            if (m_position < size)
+                break;
+            out += documentEnd;
+            m_stage = Stage::Done;
+            break;
+        }
+        case Stage::Done:
+            break;
+    }
+    return out;
+}
+
 QByteArray RtfWriter::fromUtf8(const QByteArray& text, const Font& font) {
     QByteArray out;
     out.reserve(text.size() + text.size() / 8 + 256);
-    appendDocumentStart(out, font);
-    appendText(out, text);
-    out += documentEnd;
+    RtfWriter writer(text, font);
+    for (QByteArray piece = writer.next(); !piece.isEmpty(); piece = writer.next())
+        out += piece;
     return out;
 }
 

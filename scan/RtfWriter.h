@@ -9,6 +9,9 @@
 // characters beyond U+FFFF as their two UTF-16 halves, runs of them in a group of their own),
 // spaces that are not single between two characters as \'20 so that no reader folds them, tabs
 // as \tab and other control characters as \'hh. Bytes that are not valid UTF-8 become U+FFFD.
+//
+// The document can be had whole (fromUtf8) or piece by piece (next), for a report too big to be
+// held twice in memory.
 class RtfWriter {
 public:
     // The one font of the document: its family name and its size in points.
@@ -17,7 +20,22 @@ public:
         double pointSize = 10;
     };
 
+    // A writer that hands out the document of the text in pieces. The text is shared, not copied:
+    // a text made with QByteArray::fromRawData must stay as it is until the last piece.
+    RtfWriter(const QByteArray& text, const Font& font);
+    // The next piece of the document: its start, then the text a few megabytes of whole lines at
+    // a time, the last piece with the document's end; empty once everything was handed out.
+    [[nodiscard]] QByteArray next();
+
     [[nodiscard]] static QByteArray fromUtf8(const QByteArray& text, const Font& font);
     // The same in the default font, Courier New 10 pt.
     [[nodiscard]] static QByteArray fromUtf8(const QByteArray& text);
+
+private:
+    enum class Stage { Start, Text, Done };
+
+    QByteArray m_text;
+    Font m_font;
+    qsizetype m_position = 0;
+    Stage m_stage = Stage::Start;
 };

@@ -121,6 +121,16 @@ bool endsWithSeparator(const QString& text) {
 }  // namespace
 
 QString SafeFileWriter::write(const QString& fileName, const QByteArray& bytes) {
+    bool given = false;
+    return write(fileName, [&bytes, &given] {
+        if (given)
+            return QByteArray();
+        given = true;
+        return bytes;
+    });
+}
+
+QString SafeFileWriter::write(const QString& fileName, const Pieces& pieces) {
     if (fileName.isEmpty())
         return tr("No file name was given.");
     QByteArray host;
@@ -145,6 +155,6 @@ QString SafeFileWriter::write(const QString& fileName, const QByteArray& bytes) 
                 shown += u'\\';
         }
     }
-    const HostFileWriter::Result result = HostFileWriter::write(host, bytes);
+    const HostFileWriter::Result result = HostFileWriter::write(host, pieces);
     return result.written() ? QString() : failed(shown, causeOf(result));
 }

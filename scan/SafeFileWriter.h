@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Saves a whole file or nothing (see HostFileWriter for how): a failure or a kill at any moment
 // leaves an existing file as it was and no temporary file behind. Only a regular file or a new
 // name is replaced; a read-only file is refused; a replaced file keeps its owner, group and mode.
@@ -13,4 +15,9 @@ public:
     // file was written; otherwise the sentence for the user: the file in its Windows spelling and
     // the cause in plain words, a line each.
     [[nodiscard]] static QString write(const QString& fileName, const QByteArray& bytes);
+
+    // The same with the content a piece at a time (each call the next piece, an empty one after
+    // the last), for a content too big to be held whole beside its source.
+    using Pieces = std::function<QByteArray()>;
+    [[nodiscard]] static QString write(const QString& fileName, const Pieces& pieces);
 };

@@ -35,6 +35,15 @@ RtfWriter::Font textFontOf(const ResultsBox& box) {
     const QFontInfo matched(requested);
     return {matched.family(), matched.pointSizeF()};
 }
+
+// The box's text as the editor holds it, without a copy (a report can be gigabytes). Valid until
+// the box next changes; the save runs to its end before anything can change it.
+QByteArray textOf(const ResultsBox& box) {
+    const auto* start = reinterpret_cast<const char*>(
+        box.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const long length = box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    return QByteArray::fromRawData(start, length);
+}
 }  // namespace
 
 void frmMain::mnuFileSaveInfo_Click() {
@@ -48,12 +57,17 @@ void frmMain::mnuFileSaveInfo_Click() {
     if (CommonDialog1->FilterIndex == 0)
         return;
 
-    // The format follows the choice alone; the name is used as the user gave it.
-    const QByteArray text = RichTextBox1->bytes();
-    const QByteArray content = CommonDialog1->FilterIndex == rtfChoice
-                                   ? RtfWriter::fromUtf8(text, textFontOf(*RichTextBox1))
-                                   : text;
-    const QString failure = SafeFileWriter::write(CommonDialog1->Filename, content);
+    // The format follows the choice alone; the name is used as the user gave it. Rich text is
+    // made a piece at a time while it is written, so a big report is never held twice.
+    const QByteArray text = textOf(*RichTextBox1);
+    QString failure;
+    if (CommonDialog1->FilterIndex == rtfChoice) {
+        RtfWriter document(text, textFontOf(*RichTextBox1));
+        failure =
+            SafeFileWriter::write(CommonDialog1->Filename, [&document] { return document.next(); });
+    } else {
+        failure = SafeFileWriter::write(CommonDialog1->Filename, text);
+    }
     if (!failure.isEmpty()) {
         MessageBoxes::show(
             {failure, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});

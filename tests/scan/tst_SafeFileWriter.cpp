@@ -416,19 +416,28 @@ private slots:
     }
     void accessDenied() {
         QFETCH(QString, target);
-        if (!runningAsRoot())
-            QSKIP("the check drops from root to another user");
+        const bool othersFile = target.startsWith("open/");
+        if (othersFile && !runningAsRoot())
+            QSKIP("a file of another user needs root to make");
         QTemporaryDir dir;
         const QByteArray base = host(dir.path());
         QVERIFY(::chmod(base, 0755) == 0);
+        // Root drops to another user for the save; anyone else meets a folder closed to them.
         QVERIFY(::mkdir(base + "/closed", 0755) == 0);
-        QVERIFY(::mkdir(base + "/open", 0777) == 0 && ::chmod(base + "/open", 0777) == 0);
-        writeFile(dir.filePath("open/owners.txt"), "old");
-        QVERIFY(::chmod(base + "/open/owners.txt", 0644) == 0);
+        if (!runningAsRoot())
+            QVERIFY(::chmod(base + "/closed", 0555) == 0);
+        if (othersFile) {
+            QVERIFY(::mkdir(base + "/open", 0777) == 0 && ::chmod(base + "/open", 0777) == 0);
+            writeFile(dir.filePath("open/owners.txt"), "old");
+            QVERIFY(::chmod(base + "/open/owners.txt", 0644) == 0);
+        }
         const QStringList before = snapshot(dir.path());
         const QString fileName = windowsPathOf(dir.filePath(target));
-        QCOMPARE(saveAsOtherUser(fileName, "new"), expectedFailure(fileName, "Access is denied."));
+        const QString message = runningAsRoot() ? saveAsOtherUser(fileName, "new")
+                                                : SafeFileWriter::write(fileName, "new");
+        QCOMPARE(message, expectedFailure(fileName, "Access is denied."));
         QCOMPARE(snapshot(dir.path()), before);
+        (void)::chmod(base + "/closed", 0755);
     }
 
     // A full drive: the old file stays as it was, a new one is not made, nothing is left behind.
@@ -494,6 +503,24 @@ private slots:
         FaultInjection::failFileWrite(fileName, hostError);
         QCOMPARE(SafeFileWriter::write(fileName, "new"), expectedFailure(fileName, cause));
         QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Content given a piece at a time arrives whole and in order; for a target that is refused
+    // no piece is even asked for.
+    void contentInPieces() {
+        QTemporaryDir dir;
+        const QStringList pieces{"one ", "two ", "three"};
+        int asked = 0;
+        const auto next = [&] {
+            return asked < pieces.size() ? pieces.at(asked++).toUtf8() : QByteArray();
+        };
+        const QString target = dir.filePath("r.txt");
+        QCOMPARE(SafeFileWriter::write(windowsPathOf(target), next), QString());
+        QCOMPARE(contentOf(target), QByteArray("one two three"));
+        asked = 0;
+        QVERIFY(::mkfifo(host(dir.filePath("fifo")).constData(), 0644) == 0);
+        QVERIFY(!SafeFileWriter::write(windowsPathOf(dir.filePath("fifo")), next).isEmpty());
+        QCOMPARE(asked, 0);
     }
 
 private:

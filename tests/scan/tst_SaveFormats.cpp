@@ -116,6 +116,30 @@ private slots:
         QCOMPARE(body(RtfWriter::fromUtf8(text)), expected);
     }
 
+    // A big text is handed out in pieces of whole lines; each line comes out as it would alone,
+    // wherever the pieces end.
+    void piecesComeOutAsTheWholeText() {
+        // Almost every place in this line is one where a cut would show (inside a character,
+        // inside a run of them, beside a lone space).
+        const QByteArray line = "\xc3\xa9 \xc3\xa9 \xc3\xa9\n";
+        const QByteArray lineBody = body(RtfWriter::fromUtf8(line));
+        const int lines = 21 * 1024 * 1024 / int(line.size());  // some 21 MB
+        const QByteArray text = line.repeated(lines);
+        RtfWriter writer(text, {QStringLiteral("Sans"), 9});
+        QByteArrayList pieces;
+        for (QByteArray piece = writer.next(); !piece.isEmpty(); piece = writer.next())
+            pieces << piece;
+        QVERIFY2(pieces.size() >= 4, qPrintable(QString::number(pieces.size())));
+        QCOMPARE(pieces.constFirst(),
+                 QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0 {\\fonttbl{\\f0\\fnil Sans;}}\n"
+                            "\\uc1\\pard\\plain\\f0\\fs18 "));
+        QVERIFY(pieces.constLast().endsWith(lineBody + "}\n"));
+        const QByteArray joined = pieces.mid(1).join();
+        QCOMPARE(joined.size(), lineBody.size() * lines + 2);
+        QVERIFY(joined == lineBody.repeated(lines) + "}\n");
+        QVERIFY(writer.next().isEmpty());
+    }
+
     // unrtf reads the document back to the same text (its plain-text output, with characters
     // beyond ASCII as numeric references).
     void readBackByUnrtf() {
