@@ -354,8 +354,8 @@ private slots:
         QFETCH(bool, linkIsOthers);
         QFETCH(QString, through);
         QFETCH(bool, followed);
-        if (!runningAsRoot())
-            QSKIP("links of another user need root to make");
+        if ((folderIsOthers || linkIsOthers) && !runningAsRoot())
+            QSKIP("links and folders of another user need root to make");
         QTemporaryDir dir;
         const QByteArray base = host(dir.path());
         QVERIFY(::mkdir(base + "/shared", 0755) == 0 && ::chmod(base + "/shared", folderMode) == 0);
