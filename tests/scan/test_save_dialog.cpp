@@ -54,10 +54,14 @@ struct DialogVisit {
     bool stillOpen = false;    // the dialog was still open after the last text (then cancelled)
 };
 
-// Once the dialog is up: picks the file type, then types each text into the file name box and
-// presses Enter. A dialog still open after the last text is cancelled.
-void answerTheDialog(DialogVisit& visit, const QStringList& texts, int choice = 1) {
-    QTimer::singleShot(0, [&visit, texts, choice] {
+// Runs Save Results with the dialog answered once it is up: picks the file type, then types each
+// text into the file name box and presses Enter. A dialog still open after the last text is
+// cancelled.
+DialogVisit saveTyping(frmMain* window, const QStringList& texts, int choice = 1) {
+    DialogVisit visit;
+    // The answer dies with this call, so it cannot come after a save that showed no dialog.
+    QObject answering;
+    QTimer::singleShot(0, &answering, [&visit, texts, choice] {
         const DialogCloser closer;
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog != nullptr);
@@ -71,6 +75,16 @@ void answerTheDialog(DialogVisit& visit, const QStringList& texts, int choice = 
         }
         visit.stillOpen = dialog->isVisible();
     });
+    window->mnuFileSaveInfo->trigger();
+    return visit;
+}
+
+// The open window showing a folder in its path box, with a report to save.
+frmMain* windowShowing(const QString& folder) {
+    frmMain* window = frmMain::primaryIfOpen();
+    window->Text1->setText(folder);
+    window->RichTextBox1->assign(report);
+    return window;
 }
 
 }  // namespace
@@ -120,18 +134,13 @@ private slots:
         QFETCH(QString, written);
         FixtureTree tree;
         tree.folder("shown/sub").folder("out");
-        m_sandbox.setRaw("Drives/K", tree.hostPath());
-        DriveTable::reload();
+        mapDriveK(tree);
         typed.replace(QStringLiteral("%C"), tree.windowsPath());
         const QStringList before = entriesBelow(tree.hostPath());
 
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(QStringLiteral("K:\\shown"));
-        window->RichTextBox1->assign(report);
-        DialogVisit visit;
-        answerTheDialog(visit, {typed});
-        window->mnuFileSaveInfo->trigger();
+        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        const DialogVisit visit = saveTyping(window, {typed});
 
         QCOMPARE(visit.foldersShown, QStringList{tree.hostPath("shown")});
         QVERIFY(!visit.stillOpen);
@@ -172,18 +181,13 @@ private slots:
         QFETCH(QString, box);
         FixtureTree tree;
         tree.folder("shown");
-        m_sandbox.setRaw("Drives/K", tree.hostPath());
         m_sandbox.setRaw("Drives/Q", QString());
-        DriveTable::reload();
+        mapDriveK(tree);
         const QStringList before = entriesBelow(tree.hostPath());
 
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(QStringLiteral("K:\\shown"));
-        window->RichTextBox1->assign(report);
-        DialogVisit visit;
-        answerTheDialog(visit, {typed});
-        window->mnuFileSaveInfo->trigger();
+        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        const DialogVisit visit = saveTyping(window, {typed});
 
         QVERIFY(!visit.stillOpen);
         QCOMPARE(m_boxes.texts(), QStringList{box});
@@ -194,15 +198,11 @@ private slots:
     void aTypedFolderOpens() {
         FixtureTree tree;
         tree.folder("shown").folder("out");
-        m_sandbox.setRaw("Drives/K", tree.hostPath());
-        DriveTable::reload();
+        mapDriveK(tree);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(QStringLiteral("K:\\shown"));
-        window->RichTextBox1->assign(report);
-        DialogVisit visit;
-        answerTheDialog(visit, {QStringLiteral("K:\\out"), QStringLiteral("w.txt")});
-        window->mnuFileSaveInfo->trigger();
+        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        const DialogVisit visit =
+            saveTyping(window, {QStringLiteral("K:\\out"), QStringLiteral("w.txt")});
         QCOMPARE(visit.foldersShown, (QStringList{tree.hostPath("shown"), tree.hostPath("out")}));
         QCOMPARE(contentOf(tree.hostPath("out/w.txt")), report);
         QCOMPARE(window->CommonDialog1->Filename, QStringLiteral("K:\\out\\w.txt"));
@@ -237,16 +237,11 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old\n");
         }
-        m_sandbox.setRaw("Drives/K", tree.hostPath());
-        DriveTable::reload();
+        mapDriveK(tree);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(QStringLiteral("K:\\"));
-        window->RichTextBox1->assign(report);
+        frmMain* window = windowShowing(QStringLiteral("K:\\"));
         m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
-        DialogVisit visit;
-        answerTheDialog(visit, {QStringLiteral("out\\r.txt")});
-        window->mnuFileSaveInfo->trigger();
+        const DialogVisit visit = saveTyping(window, {QStringLiteral("out\\r.txt")});
 
         QVERIFY(!m_boxes.boxes.isEmpty());
         const MessageBoxes::Box& question = m_boxes.boxes.constFirst();
@@ -268,12 +263,8 @@ private slots:
         FixtureTree tree;
         tree.folder("out");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(tree.windowsPath("out"));
-        window->RichTextBox1->assign(report);
-        DialogVisit visit;
-        answerTheDialog(visit, {QStringLiteral("r.txt")}, 2);
-        window->mnuFileSaveInfo->trigger();
+        frmMain* window = windowShowing(tree.windowsPath("out"));
+        const DialogVisit visit = saveTyping(window, {QStringLiteral("r.txt")}, 2);
         QVERIFY(contentOf(tree.hostPath("out/r.txt")).startsWith("{\\rtf1"));
         QCOMPARE(window->CommonDialog1->FilterIndex, 2);
     }
@@ -286,9 +277,7 @@ private slots:
             .file("out/notes.txt", 10)
             .folder("out/sub");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(tree.windowsPath("out"));
-        window->RichTextBox1->assign(report);
+        frmMain* window = windowShowing(tree.windowsPath("out"));
         QStringList cut;
         bool checked = false;
         QTimer::singleShot(0, [&] {
@@ -329,6 +318,12 @@ private slots:
     }
 
 private:
+    // Drive K: is the fixture folder from here on.
+    void mapDriveK(const FixtureTree& tree) {
+        m_sandbox.setRaw("Drives/K", tree.hostPath());
+        DriveTable::reload();
+    }
+
     SettingsSandbox m_sandbox;
     MessageBoxRecorder m_boxes;
 };
