@@ -60,6 +60,9 @@ struct Target {
     QByteArray name;
     bool exists = false;
     struct stat about {};  // of the name itself (not followed), when it exists
+    // The existing target, held open so that its inode cannot be freed and handed to another file
+    // before the rename: the identity check just before it then means what it says.
+    Descriptor held;
 };
 
 // The file being written: unnamed (O_TMPFILE) until it takes its place, or named in the target's
@@ -221,6 +224,25 @@ std::optional<Result> refusal(const Target& target) {
     return std::nullopt;
 }
 
+// Holds the existing target open (whatever it is) and takes its attributes from what is held, so
+// that the checks are made on the very thing the rename will replace; fails when the name no
+// longer leads to what was looked at.
+std::optional<Result> hold(Target& target) {
+    if (!target.exists)
+        return std::nullopt;
+    target.held.reset(
+        ::openat(target.folder.get(), target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!target.held.valid())
+        return failure(errno);
+    struct stat held {};
+    if (::fstat(target.held.get(), &held) != 0)
+        return failure(errno);
+    if (held.st_dev != target.about.st_dev || held.st_ino != target.about.st_ino)
+        return Result{Outcome::Changed};
+    target.about = held;
+    return std::nullopt;
+}
+
 bool canLinkUnnamedFiles() {
     return ::access("/proc/self/fd", X_OK) == 0;
 }
@@ -346,24 +368,23 @@ Result placeUnderNewName(const Target& target, Temporary& temp) {
     return success;
 }
 
-// An existing file: replaced only while it is still the file that was checked.
+// An existing file: replaced only while it is still the file that was checked, looked at once
+// more just before the rename.
 Result replaceExisting(const Target& target, Temporary& temp) {
     const int folder = target.folder.get();
+    for (int attempt = 0; temp.name.isEmpty() && attempt < 100; ++attempt) {
+        const QByteArray name = temporaryName();
+        if (linkUnnamed(temp.file.get(), folder, name) == 0)
+            temp.name = name;
+        else if (errno != EEXIST)
+            return failure(errno);
+    }
+    if (temp.name.isEmpty())
+        return failure(EEXIST);
     struct stat now {};
     if (::fstatat(folder, target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         now.st_dev != target.about.st_dev || now.st_ino != target.about.st_ino)
         return Result{Outcome::Changed};
-    if (temp.name.isEmpty()) {
-        for (int attempt = 0; temp.name.isEmpty() && attempt < 100; ++attempt) {
-            const QByteArray name = temporaryName();
-            if (linkUnnamed(temp.file.get(), folder, name) == 0)
-                temp.name = name;
-            else if (errno != EEXIST)
-                return failure(errno);
-        }
-        if (temp.name.isEmpty())
-            return failure(EEXIST);
-    }
     if (::renameat(folder, temp.name.constData(), folder, target.name.constData()) != 0)
         return failure(errno);
     temp.name.clear();
@@ -384,6 +405,8 @@ Result write(const QByteArray& hostPath, const Pieces& pieces) {
     Target target;
     if (const std::optional<Result> unreachable = resolve(hostPath, target))
         return *unreachable;
+    if (const std::optional<Result> changed = hold(target))
+        return *changed;
     if (const std::optional<Result> refused = refusal(target))
         return *refused;
 

@@ -523,6 +523,57 @@ private slots:
         QCOMPARE(asked, 0);
     }
 
+    // The target swapped for something else while the content is written (between the checks
+    // and the rename): the save stops, and what was put there is not touched.
+    void targetChangedWhileWriting_data() {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file replaced by another file")
+            << true << "file"
+            << "Another program replaced the file while it was saved.";
+        QTest::newRow("file replaced by a link")
+            << true << "link"
+            << "Another program replaced the file while it was saved.";
+        QTest::newRow("new name taken by a named pipe")
+            << false << "fifo"
+            << "Another file of that name appeared while it was saved.";
+        QTest::newRow("new name taken by a link")
+            << false << "link"
+            << "Another file of that name appeared while it was saved.";
+    }
+    void targetChangedWhileWriting() {
+        QFETCH(bool, existed);
+        QFETCH(QString, swap);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("r.txt");
+        const QByteArray targetBytes = host(target);
+        writeFile(dir.filePath("precious"), "precious");
+        if (existed)
+            writeFile(target, "old");
+        QStringList afterSwap;
+        bool swapped = false;
+        const auto swapThenGive = [&] {
+            if (swapped)
+                return QByteArray();
+            swapped = true;
+            ::unlink(targetBytes.constData());
+            if (swap == "file")
+                writeFile(target, "someone else's");
+            if (swap == "link")
+                (void)::symlink(host(dir.filePath("precious")).constData(),
+                                targetBytes.constData());
+            if (swap == "fifo")
+                (void)::mkfifo(targetBytes.constData(), 0644);
+            afterSwap = snapshot(dir.path());
+            return QByteArray("new");
+        };
+        const QString fileName = windowsPathOf(target);
+        QCOMPARE(SafeFileWriter::write(fileName, swapThenGive), expectedFailure(fileName, cause));
+        QCOMPARE(snapshot(dir.path()), afterSwap);
+    }
+
 private:
     static mode_t currentUmask() {
         const mode_t mask = ::umask(0);
