@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 
 namespace {
 QPointer<frmMDI>& theFrame() {
@@ -39,6 +40,9 @@ frmMDI::frmMDI() {
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // Restored windows reaching past the frame's edge can be scrolled to, as in the old frame.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     mnuNew = new QAction(QStringLiteral("&New"), this);
@@ -47,6 +51,11 @@ frmMDI::frmMDI() {
     connect(mnuExit, &QAction::triggered, this, &frmMDI::mnuExit_Click);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::showMenusOf);
     ChildWindowKeys::install(this, m_mdiArea);
+    // Qt titles the frame after the maximised window that becomes active once it has moved its
+    // buttons into the menu bar; one whose caption is empty leaves the title it found.
+    connect(
+        m_mdiArea, &QMdiArea::subWindowActivated, this,
+        [this](QMdiSubWindow* window) { showFrameTitleFor(window); }, Qt::QueuedConnection);
     showMenusOf(nullptr);
 }
 
@@ -68,6 +77,9 @@ QMdiSubWindow* frmMDI::addChild(frmMain* child) {
     QMdiSubWindow* window = m_mdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
+    placeRestored(window);
+    connect(child, &QWidget::windowTitleChanged, this,
+            [this, window](const QString& caption) { followCaption(window, caption); });
     // Once a closing child is gone, the frame shows the menus of the one that is active then.
     // Queued: while the child is being destroyed the area still lists it.
     connect(
@@ -77,6 +89,59 @@ QMdiSubWindow* frmMDI::addChild(frmMain* child) {
     m_mdiArea->setActiveSubWindow(window);
     showMenusOf(window);
     return window;
+}
+
+int frmMDI::freeCascadeSlot() const {
+    QList<int> taken;
+    for (const QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        bool placed = false;
+        const int slot = window->property(cascadeSlotProperty).toInt(&placed);
+        if (placed)
+            taken << slot;
+    }
+    int slot = 0;
+    while (taken.contains(slot))
+        ++slot;
+    return slot;
+}
+
+void frmMDI::placeRestored(QMdiSubWindow* window) {
+    // Qt gives a window that opens maximised no restored size of its own (a bare title strip):
+    // the restored window takes the designed place, with room for the designed content inside
+    // its title bar and borders. Each further window stands one title bar lower and to the
+    // right of the one before, in the first place no open window holds, so that none hides
+    // another completely; a cascade that would leave the area starts again at the top, a little
+    // further right.
+    const int slot = freeCascadeSlot();
+    window->setProperty(cascadeSlotProperty, slot);
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QPoint origin = Twips::point(childLeft, childTop);
+    const QSize size = Twips::size(childWidth, childHeight).grownBy(window->contentsMargins());
+    int perRound = slot + 1;
+    if (m_mdiArea->isVisible()) {
+        const QSize area = m_mdiArea->viewport()->size();
+        perRound = qMax(1, qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step));
+    }
+    const int inRound = slot % perRound;
+    const int round = slot / perRound;
+    window->setGeometry(QRect(origin + QPoint(inRound * step + round * step / 2, inRound * step), size));
+}
+
+void frmMDI::followCaption(QMdiSubWindow* window, const QString& caption) {
+    // Qt keeps a window's last caption that was not empty on the window and in the frame's
+    // title. An emptied caption (the scan empties it before it walks, and a failed scan leaves
+    // it so) names no folder: the window's title bar empties and the frame shows its own title.
+    if (!caption.isEmpty())
+        return;
+    window->setWindowTitle(QString());
+    showFrameTitleFor(window);
+}
+
+void frmMDI::showFrameTitleFor(QMdiSubWindow* window) {
+    if (window == nullptr || !window->isMaximized() || window != m_mdiArea->currentSubWindow())
+        return;
+    if (window->windowTitle().isEmpty())
+        setWindowTitle(ProgramInfo::title());
 }
 
 void frmMDI::takeFocus() {

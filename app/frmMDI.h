@@ -40,6 +40,18 @@ private:
     void Form_Load();
     void Form_Unload();
     void showMenusOf(QMdiSubWindow* active);
+    // The place a folder-scan window takes when it is restored from maximised.
+    void placeRestored(QMdiSubWindow* window);
+    [[nodiscard]] int freeCascadeSlot() const;
+    void followCaption(QMdiSubWindow* window, const QString& caption);
+    void showFrameTitleFor(QMdiSubWindow* window);
+
+    // A folder-scan window's designed place and size (twips); the size is its content's.
+    static constexpr int childLeft = 165;
+    static constexpr int childTop = 450;
+    static constexpr int childWidth = 6705;
+    static constexpr int childHeight = 6180;
+    static constexpr const char* cascadeSlotProperty = "foldertrekCascadeSlot";
 
     QMdiArea* m_mdiArea = nullptr;
     bool m_destroying = false;

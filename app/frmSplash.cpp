@@ -52,6 +52,7 @@ frmSplash::frmSplash()
     Label2 = addLabel(name.mid(2, 1), 1560, 720, letterFont, QColor(0, 0, 255));
     Label3 = addLabel(name.mid(3, 1).toUpper(), 2040, 720, letterFont, QColor(255, 255, 0));
     Label4 = addLabel(name.mid(4), 2880, 960, FormStyle::arial(36, true, true), QColor(0, 0, 0));
+    placeWordmark();
     // These labels keep the ordinary text colour; the frame's red is for the frame alone.
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     lblCompanyProduct =
@@ -81,6 +82,42 @@ QLabel* frmSplash::addLabel(const QString& text, int left, int top, const QFont&
     label->move(Twips::point(left, top));
     label->adjustSize();
     return label;
+}
+
+QRect frmSplash::inkOf(const QLabel* label) {
+    // Where the text's ink lies in the label; the label draws its text from its left edge.
+    const QRect ink = QFontMetrics(label->font()).tightBoundingRect(label->text());
+    const int baseline = (label->height() - QFontMetrics(label->font()).height()) / 2 +
+                         QFontMetrics(label->font()).ascent();
+    return ink.translated(label->contentsMargins().left(), baseline);
+}
+
+void frmSplash::placeWordmark() {
+    const QList<QLabel*> letters{Label5, Label1, Label2, Label3, Label4};
+    // An italic run leans past its advance on the right (and may on the left): widen the label
+    // by that much, and a pixel for the smoothed edge, so the label does not cut its letters.
+    int inkTotal = 0;
+    for (QLabel* letter : letters) {
+        const QFontMetrics metrics(letter->font());
+        const QRect ink = metrics.tightBoundingRect(letter->text());
+        const int overhangLeft = qMax(0, -ink.left()) + 1;
+        const int overhangRight =
+            qMax(0, ink.right() + 1 - metrics.horizontalAdvance(letter->text())) + 1;
+        letter->setContentsMargins(overhangLeft, 0, overhangRight, 0);
+        letter->adjustSize();
+        inkTotal += ink.width();
+    }
+    // Each letter's ink starts one even gap after the previous one's, from the first letter's
+    // designed place; a face wider than the design gets narrower gaps to stay inside the splash.
+    const int first = Twips::toPixels(wordmarkLeft);
+    const int room = Twips::toPixels(wordmarkRight) - first - inkTotal;
+    const int gap = qBound(1, room / int(letters.size() - 1), Twips::toPixels(wordmarkGap));
+    int inkLeft = first;
+    for (QLabel* letter : letters) {
+        const QRect ink = inkOf(letter);
+        letter->move(inkLeft - ink.left(), letter->y());
+        inkLeft += ink.width() + gap;
+    }
 }
 
 void frmSplash::sizeKeepingRightEdge(QLabel* label, int rightTwips) {

@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "ProgramInfo.h"
+#include "TitledMessageBox.h"
 #include "platform/Failure.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ Answer show(const Box& box) {
     if (shown.title.isEmpty()) shown.title = ProgramInfo::title();
     if (testResponder()) return testResponder()(shown);
 
-    QMessageBox message(qtIcon(shown.icon), shown.title, shown.text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+    TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text,
+                             QApplication::activeWindow());
     message.setTextFormat(Qt::PlainText);
     if (shown.buttons == Buttons::YesNo) {
         message.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

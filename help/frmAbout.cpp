@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPointer>
 #include <QUrl>
 
@@ -102,7 +103,7 @@ frmAbout::frmAbout(QWidget* owner)
     Label1->setText(QUrl::fromUserInput(Settings::makerHomeAddress()).host());
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(Twips::rect(2400, 0, 3255, 2265));
+    Image1->setGeometry(Twips::rect(logoLeft, 0, 3255, 2265));
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap(QStringLiteral(":/help/images/varelin-logo.svg")));
     // The logo lies under the transparent labels that reach over it.
@@ -122,7 +123,44 @@ void frmAbout::Form_Load() {
     lblVersion->setText(ProgramInfo::versionText());
     lblTitle->setText(ProgramInfo::title());
     lblDescription->setText(QStringLiteral("Main Programmer:\n    R.Ostal"));
+    keepLogoClearOfTexts();
     picIcon->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAbout::keepLogoClearOfTexts() {
+    // The system's faces run wider than the ones the box was drawn for: the texts keep their
+    // places, the logo moves right until it clears the widest of them by the gap the design
+    // leaves between the link and the logo, and the box grows by as much.
+    const int gap = Twips::toPixels(logoLeft) - Twips::toPixels(2295);
+    int textRight = 0;
+    for (const QLabel* label : {lblTitle, lblVersion, lblDescription, Label1})
+        textRight = qMax(textRight, drawnTextRect(label).right() + 1);
+    const int left = qMax(Twips::toPixels(logoLeft), textRight + gap);
+    const int shift = left - Image1->x();
+    Image1->move(left, Image1->y());
+    setFixedSize(width() + shift, height());
+    // A text label ends before the logo, so that none lies under it.
+    for (QLabel* label : {lblTitle, lblVersion, lblDescription, Label1}) {
+        if (label->geometry().right() >= left - gap)
+            label->resize(left - gap - label->x(), label->height());
+    }
+}
+
+QRect frmAbout::drawnTextRect(const QLabel* label) {
+    // Where the label's lines are drawn: each line as wide as its text, none wider than the
+    // label (a longer one wraps), placed by the label's horizontal alignment.
+    const QFontMetricsF metrics(label->font());
+    qreal widestLine = 0;
+    for (const QString& line : label->text().split(QChar(u'\n')))
+        widestLine = qMax(widestLine, metrics.horizontalAdvance(line));
+    const int widest = qMin(qCeil(widestLine), label->width());
+    const QRect area = label->geometry();
+    int left = area.left();
+    if (label->alignment() & Qt::AlignHCenter)
+        left += (area.width() - widest) / 2;
+    else if (label->alignment() & Qt::AlignRight)
+        left = area.right() + 1 - widest;
+    return {left, area.top(), widest, area.height()};
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
@@ -170,5 +208,5 @@ void frmAbout::Label1_Click() {
     const bool web = url.isValid() && (url.scheme() == QLatin1String("http") ||
                                        url.scheme() == QLatin1String("https"));
     if (!web || !QDesktopServices::openUrl(url))
-        MessageBoxes::inform(QStringLiteral("The page could not be opened:\n") + address);
+        MessageBoxes::inform(QStringLiteral("Unable to open the page:\n") + address);
 }

@@ -32,14 +32,20 @@ public:
     QLabel* Label1 = nullptr;  // the maker's host name; a click opens the maker's home page
     QLabel* Image1 = nullptr;  // the maker's logo
 
+    // Where a label's text is drawn, in the box's coordinates.
+    [[nodiscard]] static QRect drawnTextRect(const QLabel* label);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int logoLeft = 2400;  // twips, as designed
+
     explicit frmAbout(QWidget* owner);
     ~frmAbout() override;
 
     void Form_Load();
+    void keepLogoClearOfTexts();
     void picIcon_KeyDown(int key);
     void picIcon_MouseDown(Qt::KeyboardModifiers modifiers);
     void Label1_Click();

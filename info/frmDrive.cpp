@@ -27,21 +27,20 @@ QPointer<frmDrive>& shownDialog() {
     return dialog;
 }
 
-// A right-aligned caption in its place. The host's sans-serif faces run wider than the one the
-// layout was drawn for: a caption that would not fit gets a smaller size rather than losing
-// its first letters.
+// A right-aligned caption, level with the box it names; the dialog's font throughout.
 QLabel* rightLabel(const QString& caption, QWidget* parent, const QRect& place) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(place);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QFont font = label->font();
-    while (font.pointSizeF() > 6.0 &&
-           QFontMetrics(font).horizontalAdvance(caption) > place.width()) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    if (font != label->font())
-        label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+void widen(QWidget* widget, int extra) {
+    widget->resize(widget->width() + extra, widget->height());
+}
+
+void shiftRight(QWidget* widget, int distance) {
+    widget->move(widget->x() + distance, widget->y());
 }
 
 QLineEdit* lockedBox(QWidget* parent, const QRect& place) {
@@ -64,15 +63,16 @@ frmDrive::frmDrive() : QDialog(frmMDI::instance()) {
     setFont(FormStyle::msSansSerif(8.25));  // the form's default font
     buildNames();
     buildDriveFrame();
+    fitCaptions();
 }
 
 frmDrive::~frmDrive() = default;
 
 void frmDrive::buildNames() {
-    Label1 = rightLabel(QStringLiteral("Computer Name:"), this, Twips::rect(0, 0, 1215, 255));
+    Label1 = rightLabel(QStringLiteral("Computer Name:"), this, Twips::rect(0, 0, 1215, 285));
     txtComputerName = lockedBox(this, Twips::rect(1320, 0, 4215, 285));
     connect(txtComputerName, &QLineEdit::textChanged, this, &frmDrive::txtComputerName_Change);
-    Label2 = rightLabel(QStringLiteral("User Name:"), this, Twips::rect(0, 360, 1215, 255));
+    Label2 = rightLabel(QStringLiteral("User Name:"), this, Twips::rect(0, 360, 1215, 285));
     txtUserName = lockedBox(this, Twips::rect(1320, 360, 4215, 285));
     connect(txtUserName, &QLineEdit::textChanged, this, &frmDrive::txtUserName_Change);
 
@@ -91,14 +91,14 @@ void frmDrive::buildDriveFrame() {
     IconExtracter1 = new IconExtracter(Frame1);
     IconExtracter1->setGeometry(Twips::rect(4800, 240, 495, 495));
 
-    Label6 = rightLabel(QStringLiteral("Drive Type:"), Frame1, Twips::rect(0, 840, 975, 255));
+    Label6 = rightLabel(QStringLiteral("Drive Type:"), Frame1, Twips::rect(0, 840, 975, 285));
     txtDriveType = lockedBox(Frame1, Twips::rect(1080, 840, 4215, 285));
     lblFreeSpace =
-        rightLabel(QStringLiteral("Free Space:"), Frame1, Twips::rect(0, 1200, 975, 255));
+        rightLabel(QStringLiteral("Free Space:"), Frame1, Twips::rect(0, 1200, 975, 285));
     txtFreeSpace = lockedBox(Frame1, Twips::rect(1080, 1200, 4215, 285));
-    Label4 = rightLabel(QStringLiteral("Used Space:"), Frame1, Twips::rect(0, 1560, 975, 255));
+    Label4 = rightLabel(QStringLiteral("Used Space:"), Frame1, Twips::rect(0, 1560, 975, 285));
     txtUsedSpace = lockedBox(Frame1, Twips::rect(1080, 1560, 4215, 285));
-    Label3 = rightLabel(QStringLiteral("Total Size:"), Frame1, Twips::rect(0, 1920, 975, 255));
+    Label3 = rightLabel(QStringLiteral("Total Size:"), Frame1, Twips::rect(0, 1920, 975, 285));
     txtTotalSize = lockedBox(Frame1, Twips::rect(1080, 1920, 4215, 285));
 
     // The tab strip: its tabs on top, its page area below them down to the strip's bottom.
@@ -138,6 +138,40 @@ void frmDrive::buildDriveFrame() {
         // The current drive left the table: the list keeps its first drive.
     }
     connect(Drive1, &DriveListBox::Change, this, &frmDrive::Drive1_Change);
+}
+
+int frmDrive::captionsExtraWidth(const QList<QLabel*>& captions) {
+    int extra = 0;
+    for (const QLabel* caption : captions) {
+        const int needed =
+            captionIndent + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        extra = qMax(extra, needed - caption->width());
+    }
+    return extra;
+}
+
+void frmDrive::fitCaptions() {
+    // The system's face runs wider than the one the dialog was drawn with. Rather than a
+    // smaller size, the captions' columns grow until the widest caption leaves the list's
+    // indent at its left, and the dialog with them: what stands right of a caption moves, what
+    // spans the dialog widens, so every edge keeps its place relative to the others.
+    const QList<QLabel*> names{Label1, Label2};
+    const QList<QLabel*> driveFacts{Label6, lblFreeSpace, Label4, Label3};
+    const int extra = qMax(captionsExtraWidth(names), captionsExtraWidth(driveFacts));
+    if (extra <= 0)
+        return;
+    for (QLabel* caption : names + driveFacts)
+        widen(caption, extra);
+    const QList<QWidget*> boxes{txtComputerName, txtUserName,  txtDriveType,
+                                txtFreeSpace,    txtUsedSpace, txtTotalSize};
+    for (QWidget* box : boxes)
+        shiftRight(box, extra);
+    shiftRight(IconExtracter1, extra);
+    const QList<QWidget*> spanning{Line1,     Frame1,          Drive1,         TabStrip1,
+                                   m_tabPage, ProgressBar1[0], ProgressBar1[1]};
+    for (QWidget* control : spanning)
+        widen(control, extra);
+    setFixedSize(width() + extra, height());
 }
 
 void frmDrive::openModal() {

@@ -46,6 +46,9 @@ public:
     QTabBar* TabStrip1 = nullptr;
     QProgressBar* ProgressBar1[2] = {nullptr, nullptr};  // 0: the free bar, 1: the used bar
 
+    // Space left of the widest caption: the drive list's indent in its frame (8 px).
+    static constexpr int captionIndent = 8;
+
     // The refresh: the dialog's Load and every change of the drive list.
     void Form_Load();
     void TabStrip1_Click();
@@ -59,6 +62,9 @@ private:
     ~frmDrive() override;
     void buildNames();
     void buildDriveFrame();
+    void fitCaptions();
+    // How much wider the captions' column must be for the widest of them, indented.
+    [[nodiscard]] static int captionsExtraWidth(const QList<QLabel*>& captions);
     void Drive1_Change();
     void txtComputerName_Change();
     void txtUserName_Change();

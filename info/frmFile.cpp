@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -37,6 +38,20 @@ void focusFrame() {
 
 const QString initialTarget = QStringLiteral("C:\\Personal Files");
 
+// The "Open" link's pointing hand, 32 x 32 with its hot spot at the finger tip (12, 1), drawn
+// from the picture made for the screen's density. X11 takes a cursor's hot spot in the picture's
+// own pixels; the other platforms in device-independent ones.
+QCursor pointingHand(qreal ratio) {
+    QPixmap hand(ratio > 1.0 ? QStringLiteral(":/info/PointingHand@2x.xpm")
+                             : QStringLiteral(":/info/PointingHand.xpm"));
+    const int side = qRound(32 * ratio);
+    if (hand.width() != side)
+        hand = hand.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    hand.setDevicePixelRatio(ratio);
+    const qreal hotSpotScale = QGuiApplication::platformName() == QLatin1String("xcb") ? ratio : 1.0;
+    return QCursor(hand, qRound(12 * hotSpotScale), qRound(1 * hotSpotScale));
+}
+
 }  // namespace
 
 frmFile::frmFile() {
@@ -52,7 +67,7 @@ frmFile::frmFile() {
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
     Label3->setFont(FormStyle::msSansSerif(8.25, true));
     FormStyle::setTextColour(Label3, QColor(255, 0, 255));
-    Label3->setCursor(QCursor(QPixmap(QStringLiteral(":/info/PointingHand.xpm")), 12, 1));
+    Label3->setCursor(pointingHand(devicePixelRatioF()));
     Label3->installEventFilter(this);
 
     IconExtracter1 = new IconExtracter(this);
@@ -188,6 +203,24 @@ void frmFile::Form_Unload() {
     } else if (frmMain* primary = frmMain::primaryIfOpen()) {
         primary->mnuViewFileInfoBox->setChecked(false);
     }
+}
+
+void frmFile::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The box has no minimise button, but some window managers offer one anyway. A minimised
+    // box would vanish with no taskbar entry while View > File Info Box stayed ticked: take it
+    // as closing the box, so the tick follows and the View menu brings it back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A window manager that minimises the box together with the frame brings both
+                // back together: only a box minimised on its own is closed.
+                const frmMDI* frame = frmMDI::instance();
+                if (isMinimized() && !(frame != nullptr && frame->isMinimized()))
+                    close();
+            },
+            Qt::QueuedConnection);
 }
 
 void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 #include "scan/BrowseCommand.h"
 #include "scan/FolderDrop.h"
+#include "scan/FolderTreeFit.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
 #include "scan/ScanState.h"
@@ -106,6 +107,7 @@ void frmMain::buildControls() {
     TreeView1->setUniformRowHeights(true);
     TreeView1->setSortingEnabled(false);
     TreeView1->setModel(&m_scan->model);
+    new FolderTreeFit(TreeView1);  // long names scroll instead of being cut
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
     TreeView1->installEventFilter(this);
 

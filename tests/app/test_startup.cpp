@@ -7,11 +7,13 @@
 #include "help/frmWebHelp.h"
 #include "info/frmFile.h"
 #include "scan/frmMain.h"
+#include "support/DrawnInk.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 #include "support/WindowTeardown.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -101,6 +103,48 @@ private slots:
         QCOMPARE(splash->Label3->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(splash->Label4->font().italic());
         QCOMPARE(splash->size(), Twips::size(7080, 2775));
+    }
+
+    void splashWordmarkLettersStandApartEvenly() {
+        StartUp::Main(QString());
+        frmSplash* splash = frmSplash::instance();
+        const QList<QLabel*> letters{splash->Label5, splash->Label1, splash->Label2,
+                                     splash->Label3, splash->Label4};
+        QList<QRect> inks;
+        for (QLabel* letter : letters) {
+            const QRect ink = drawnInk(letter);
+            QVERIFY2(!ink.isEmpty(), qPrintable(letter->text()));
+            // No label cuts its own letters: the ink keeps clear of the label's edges.
+            QVERIFY2(ink.left() > letter->x() && ink.right() < letter->geometry().right(),
+                     qPrintable(letter->text()));
+            inks << ink;
+        }
+        // The first letter keeps its designed place; the others follow without touching, with
+        // even gaps, and the whole wordmark stays inside the splash.
+        QVERIFY(qAbs(inks.first().left() - Twips::toPixels(480)) <= 1);
+        QList<int> gaps;
+        for (int i = 1; i < inks.size(); ++i)
+            gaps << inks[i].left() - inks[i - 1].right() - 1;
+        const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+        QVERIFY2(*narrowest >= 3, qPrintable(QStringLiteral("gap %1").arg(*narrowest)));
+        QVERIFY2(*widest - *narrowest <= 2,
+                 qPrintable(QStringLiteral("gaps %1 to %2").arg(*narrowest).arg(*widest)));
+        QVERIFY(splash->Frame1->rect().contains(inks.last()));
+
+        // The design stays: fonts, colours, and the last run set lower than the letters.
+        for (QLabel* letter : letters.mid(0, 4)) {
+            QCOMPARE(letter->font().pointSizeF(), 48.0);
+            QVERIFY(letter->font().bold());
+            QVERIFY(!letter->font().italic());
+            QCOMPARE(letter->y(), Twips::toPixels(720));
+        }
+        QCOMPARE(splash->Label4->font().pointSizeF(), 36.0);
+        QVERIFY(splash->Label4->font().bold());
+        QCOMPARE(splash->Label4->y(), Twips::toPixels(960));
+        const QList<QColor> colours{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+                                    QColor(255, 255, 0), QColor(0, 0, 0)};
+        for (int i = 0; i < letters.size(); ++i)
+            QCOMPARE(letters[i]->palette().color(QPalette::WindowText), colours[i]);
     }
 
     void splashClosesItselfWhenItsTimerFires() {

@@ -1,4 +1,5 @@
 #include "common/MessageBoxes.h"
+#include "common/TitledMessageBox.h"
 #include "platform/Failure.h"
 #include "support/MessageBoxRecorder.h"
 
@@ -83,6 +84,46 @@ private slots:
         QCOMPARE(text, QStringLiteral("line one\nline two"));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttonCount, 2);
+    }
+
+    // A box is at least as wide as its whole title needs in a title bar; a long text still
+    // decides the width itself.
+    void aBoxIsWideEnoughForItsTitle_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("the About icon's 0") << "0" << "" << int(Icon::None);
+        QTest::newRow("Unable to find device") << "Unable to find device" << "" << int(Icon::None);
+        QTest::newRow("a titled error") << "x" << "Unexpected Error" << int(Icon::Critical);
+        QTest::newRow("a long text")
+            << "The folder / drive entered is not valid or could not be found. "
+               "The folder / drive entered is not valid or could not be found."
+            << "Error" << int(Icon::Critical);
+    }
+    void aBoxIsWideEnoughForItsTitle() {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        int width = -1, needed = -1;
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownTitle = box->windowTitle();
+            // The box lays itself out again on a layout request, as it does on screen.
+            QEvent request(QEvent::LayoutRequest);
+            QApplication::sendEvent(box, &request);
+            width = box->width();
+            needed = TitledMessageBox::widthForTitle(shownTitle, box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageBoxes::show({text, title, Icon(icon), Buttons::Ok});
+        QVERIFY(!shownTitle.isEmpty());
+        // The bar holds the title in bold with room for an icon and three buttons.
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        QVERIFY(needed >= QFontMetrics(bold).horizontalAdvance(shownTitle) + 60);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

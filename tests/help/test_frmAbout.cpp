@@ -5,6 +5,7 @@
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
+#include "support/DrawnInk.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 
@@ -70,6 +71,7 @@ private slots:
     void cleanup();
 
     void loadSetsTheTexts();
+    void nothingOverlapsTheLogo();
     void iconIsTheProgramIcon();
     void showModalWaitsAndUnloads();
     void gestures_data();
@@ -125,15 +127,21 @@ void tst_frmAbout::loadSetsTheTexts() {
     QVERIFY(!(box->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(box->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
-    QCOMPARE(box->minimumSize(), QSize(382, 153));
-    QCOMPARE(box->maximumSize(), QSize(382, 153));
+    // The logo moves right to clear the texts and the box grows by as much (see below).
+    const int shift = box->Image1->x() - 160;
+    QVERIFY(shift >= 0);
+    QCOMPARE(box->minimumSize(), QSize(382 + shift, 153));
+    QCOMPARE(box->maximumSize(), QSize(382 + shift, 153));
     QVERIFY(box->isModal());
     QCOMPARE(box->picIcon->geometry(), QRect(16, 16, 36, 36));
-    QCOMPARE(box->lblTitle->geometry(), QRect(70, 16, 259, 32));
-    QCOMPARE(box->lblVersion->geometry(), QRect(70, 52, 259, 15));
-    QCOMPARE(box->lblDescription->geometry(), QRect(70, 75, 259, 46));
+    QCOMPARE(box->lblTitle->pos(), QPoint(70, 16));
+    QCOMPARE(box->lblTitle->height(), 32);
+    QCOMPARE(box->lblVersion->pos(), QPoint(70, 52));
+    QCOMPARE(box->lblVersion->height(), 15);
+    QCOMPARE(box->lblDescription->pos(), QPoint(70, 75));
+    QCOMPARE(box->lblDescription->height(), 46);
     QCOMPARE(box->Label1->geometry(), QRect(0, 128, 153, 33));
-    QCOMPARE(box->Image1->geometry(), QRect(160, 0, 217, 151));
+    QCOMPARE(box->Image1->geometry(), QRect(160 + shift, 0, 217, 151));
 
     QCOMPARE(box->lblTitle->font().pointSizeF(), 18.0);
     QCOMPARE(box->Label1->font().pointSizeF(), 13.5);
@@ -150,6 +158,30 @@ void tst_frmAbout::loadSetsTheTexts() {
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     box->show();
     QTRY_COMPARE(QApplication::focusWidget(), box->picIcon);
+}
+
+void tst_frmAbout::nothingOverlapsTheLogo() {
+    frmAbout* box = showAbout();
+    const QRect logo = box->Image1->geometry();
+    for (QLabel* label : {box->lblTitle, box->lblVersion, box->lblDescription, box->Label1}) {
+        const QString name = label->text();
+        QVERIFY2(!label->geometry().intersects(logo), qPrintable(name));
+        const QRect ink = drawnInk(label);
+        QVERIFY2(!ink.isEmpty(), qPrintable(name));
+        QVERIFY2(ink.right() < logo.left(), qPrintable(name));
+        // Each text shows whole: as many lines as it has, inside its label.
+        const int lines = int(name.count(QChar(u'\n'))) + 1;
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
+        QCOMPARE(label->heightForWidth(label->width()), label->heightForWidth(4000));
+        QVERIFY(label->heightForWidth(label->width()) <=
+                lines * QFontMetrics(label->font()).lineSpacing() + 2);
+    }
+    // The logo keeps its size and its margin to the box's right edge; the texts their places.
+    QCOMPARE(logo.size(), QSize(217, 151));
+    QCOMPARE(box->width() - logo.right() - 1, 382 - 377);
+    QCOMPARE(box->lblTitle->pos(), QPoint(70, 16));
+    QCOMPARE(box->lblDescription->pos(), QPoint(70, 75));
+    QVERIFY(logo.left() >= 160);
 }
 
 void tst_frmAbout::iconIsTheProgramIcon() {
@@ -292,10 +324,10 @@ void tst_frmAbout::makerLink_data() {
                                << "";
     QTest::newRow("no browser") << "https://maker.test" << false << "maker.test"
                                 << ""
-                                << "The page could not be opened:\nhttps://maker.test";
+                                << "Unable to open the page:\nhttps://maker.test";
     QTest::newRow("local file refused") << "file:///etc/passwd" << true << ""
                                         << ""
-                                        << "The page could not be opened:\nfile:///etc/passwd";
+                                        << "Unable to open the page:\nfile:///etc/passwd";
 }
 
 void tst_frmAbout::makerLink() {
@@ -316,6 +348,11 @@ void tst_frmAbout::makerLink() {
     QTest::mouseClick(box->Label1, Qt::LeftButton);
     QCOMPARE(m_opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
     QCOMPARE(m_boxes.texts(), boxText.isEmpty() ? QStringList{} : QStringList{boxText});
+    for (const MessageBoxes::Box& shown : m_boxes.boxes) {
+        QCOMPARE(shown.title, QStringLiteral("Foldertrek"));
+        QCOMPARE(shown.icon, MessageBoxes::Icon::None);
+        QCOMPARE(shown.buttons, MessageBoxes::Buttons::Ok);
+    }
     // A click elsewhere, or with another button, opens nothing.
     QTest::mouseClick(box->Label1, Qt::RightButton);
     QTest::mouseClick(box->lblTitle, Qt::LeftButton);

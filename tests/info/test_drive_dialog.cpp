@@ -9,6 +9,7 @@
 #include "platform/Failure.h"
 #include "scan/DriveListBox.h"
 #include "scan/MainWindowFixture.h"
+#include "support/DrawnInk.h"
 
 #include <unistd.h>
 #include <QGroupBox>
@@ -123,7 +124,9 @@ private slots:
         QVERIFY(seen.modal);
         QVERIFY(seen.ownedByFrame);
         QCOMPARE(seen.title, QStringLiteral("Drive Information"));
-        QCOMPARE(seen.size, QSize(370, 287));
+        // As designed, or wider where the captions need it (see the captions' test).
+        QCOMPARE(seen.size.height(), 287);
+        QVERIFY(seen.size.width() >= 370);
         QCOMPARE(seen.drive, QStringLiteral("c:"));  // the current drive
         QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));
         QCOMPARE(seen.free, QStringLiteral("25,000.00mg"));
@@ -176,7 +179,8 @@ private slots:
                    << dialog->Label4->text() << dialog->Label3->text();
             QVERIFY(dialog->txtComputerName->isReadOnly());
             QVERIFY(dialog->txtTotalSize->isReadOnly());
-            QCOMPARE(dialog->Drive1->geometry(), QRect(8, 16, 305, 21));
+            const int extra = dialog->width() - 370;
+            QCOMPARE(dialog->Drive1->geometry(), QRect(8, 16, 305 + extra, 21));
             // Only the title bar's close button closes it.
             QTest::keyClick(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
@@ -187,6 +191,50 @@ private slots:
                                     "The percentage of space used on the disk"}));
         QCOMPARE(labels, (QStringList{"Computer Name:", "User Name:", "Drive",
                                       "Drive Type:", "Free Space:", "Used Space:", "Total Size:"}));
+    }
+
+    void captionsShareOneFontAndStandAgainstTheirBoxes() {
+        FrameSession session;
+        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+            const QList<QPair<QLabel*, QLineEdit*>> rows{
+                {dialog->Label1, dialog->txtComputerName}, {dialog->Label2, dialog->txtUserName},
+                {dialog->Label6, dialog->txtDriveType},    {dialog->lblFreeSpace, dialog->txtFreeSpace},
+                {dialog->Label4, dialog->txtUsedSpace},    {dialog->Label3, dialog->txtTotalSize}};
+            const int extra = dialog->width() - 370;
+            QVERIFY(extra >= 0);
+            QList<int> margins;
+            for (const auto& [caption, box] : rows) {
+                const QString name = caption->text();
+                // The form's font, the one size for all.
+                QCOMPARE(caption->font(), dialog->font());
+                QCOMPARE(caption->font().pointSizeF(), 8.25);
+                // Its ink: whole, clear of the left and top edges, level with its box, ending
+                // the same distance before it as every other caption.
+                const QRect ink = drawnInk(caption);
+                QVERIFY2(ink.left() >= frmDrive::captionIndent - 1, qPrintable(name));
+                QVERIFY2(ink.top() >= 2, qPrintable(name));
+                QVERIFY2(qAbs(ink.center().y() - box->geometry().center().y()) <= 2,
+                         qPrintable(name));
+                QVERIFY2(caption->sizeHint().width() <= caption->width(), qPrintable(name));
+                QVERIFY2(!caption->geometry().intersects(box->geometry()), qPrintable(name));
+                margins << box->x() - ink.right() - 1;
+            }
+            const auto [narrowest, widest] = std::minmax_element(margins.begin(), margins.end());
+            QVERIFY2(*widest - *narrowest <= 1,
+                     qPrintable(QStringLiteral("margins %1 to %2").arg(*narrowest).arg(*widest)));
+            // The dialog grew with the captions' column: everything still lies inside it, and
+            // the right edges that lined up in the design still do.
+            QCOMPARE(dialog->height(), 287);
+            for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!child->isWindow())
+                    QVERIFY2(dialog->rect().contains(child->geometry()),
+                             child->metaObject()->className());
+            }
+            QCOMPARE(dialog->txtComputerName->geometry().right(), dialog->Frame1->geometry().right());
+            QCOMPARE(dialog->IconExtracter1->geometry().right(), dialog->txtDriveType->geometry().right());
+            QCOMPARE(dialog->txtComputerName->x(), 88 + extra);
+            QCOMPARE(dialog->txtDriveType->x(), 72 + extra);
+        });
     }
 
     void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {

@@ -208,6 +208,37 @@ private slots:
         QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
     }
 
+    // A window manager that offers a minimise button anyway: minimised, the box counts as
+    // closed, and the tick follows.
+    void aMinimisedBoxIsClosedAndTheTickFollows() {
+        FrameSession session;
+        frmMain* primary = frmMain::primaryIfOpen();
+        QVERIFY(frmFile::isShown());
+        QVERIFY(primary->mnuViewFileInfoBox->isChecked());
+        QPointer<frmFile> box = frmFile::box();
+        box->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!frmFile::isLoaded());
+        QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
+        QTRY_VERIFY(box.isNull());
+        // View > File Info Box brings back a normal box.
+        primary->mnuViewFileInfoBox->trigger();
+        QVERIFY(frmFile::isShown());
+        QVERIFY(!frmFile::box()->isMinimized());
+        QCOMPARE(frmFile::box()->pos(), besideFrame());
+        QVERIFY(primary->mnuViewFileInfoBox->isChecked());
+    }
+
+    void aBoxMinimisedWithTheFrameStays() {
+        FrameSession session;
+        QPointer<frmFile> box = frmFile::box();
+        session.frame()->setWindowState(Qt::WindowMinimized);
+        box->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();  // runs what the state change queued
+        QVERIFY(!box.isNull());
+        QVERIFY(frmFile::isLoaded());
+        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+    }
+
     void closingThePrimaryWindowFirstThenTheBoxReopensIt() {
         FrameSession session;
         frmMain* secondary = frmMain::openSecondary();

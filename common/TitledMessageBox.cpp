@@ -1,0 +1,42 @@
+#include "TitledMessageBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QStyle>
+
+TitledMessageBox::TitledMessageBox(Icon icon, const QString& title, const QString& text,
+                                   QWidget* parent)
+    : QMessageBox(icon, title, text, NoButton, parent) {}
+
+TitledMessageBox::~TitledMessageBox() = default;
+
+int TitledMessageBox::widthForTitle(const QString& title, const QWidget* box) {
+    // Window managers draw titles in a bold face of about the program's size; the icon and each
+    // button take about a title bar's height in width.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int barHeight = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+    const int iconAndButtons = 4 * barHeight;
+    const int margins = 2 * box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + iconAndButtons + margins;
+}
+
+void TitledMessageBox::showEvent(QShowEvent* event) {
+    // QMessageBox fixes its size to its contents each time it lays itself out (when shown, and
+    // again on every layout request): widen the text's column until the contents hold the title.
+    // The text shares its columns with the icon and the buttons, so the box may widen by less
+    // than the text did: measure again until it holds the title.
+    if (auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); text && layout()) {
+        const int wanted = widthForTitle(windowTitle(), this);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            layout()->activate();
+            const int shortBy = wanted - layout()->totalMinimumSize().width();
+            if (shortBy <= 0)
+                break;
+            text->setMinimumWidth(qMax(text->minimumWidth(), text->minimumSizeHint().width()) +
+                                  shortBy);
+        }
+    }
+    QMessageBox::showEvent(event);
+}

@@ -1,0 +1,182 @@
+// The frame's folder-scan windows restored from maximised and maximised again, and the frame's
+// title while a maximised window's caption is empty.
+#include "common/ProgramInfo.h"
+#include "common/Twips.h"
+#include "scan/MainWindowFixture.h"
+
+#include <QMenuBar>
+#include <QStyle>
+
+namespace {
+
+QStringList menuBarTexts(QMainWindow* window) {
+    QStringList texts;
+    for (QAction* action : window->menuBar()->actions())
+        texts << action->text();
+    return texts;
+}
+
+const QStringList childMenus{"&File", "&View", "&Goto", "&Search", "&About"};
+
+int titleBarHeight(const QMdiSubWindow* window) {
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+}
+
+// Every control of a folder-scan window lies inside the window's content.
+void verifyControlsInside(const frmMain* window) {
+    const QRect content = window->rect();
+    for (const QWidget* control :
+         window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisibleTo(window))
+            continue;
+        QVERIFY2(content.contains(control->geometry()),
+                 qPrintable(control->metaObject()->className()));
+    }
+}
+
+}  // namespace
+
+class FrameWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        m_sandbox.setRaw("ShowFileBox", "False");
+    }
+
+    void restoredWindowsTakeTheDesignedPlaceCascaded() {
+        FrameSession session;
+        QList<frmMain*> windows{frmMain::primaryIfOpen(), frmMain::openSecondary(),
+                                frmMain::openSecondary()};
+        // Qt keeps only the active window maximised; the restore button restores it, and the
+        // others stand restored behind it.
+        QVERIFY(windows.last()->subWindow()->isMaximized());
+        windows.last()->subWindow()->showNormal();
+        const int step = titleBarHeight(windows.first()->subWindow());
+        QVERIFY(step > 0);
+        for (int i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* sub = windows[i]->subWindow();
+            QVERIFY(!sub->isMaximized());
+            // Its designed place, one title bar further for each window before it.
+            QCOMPARE(sub->pos(), Twips::point(165, 450) + QPoint(i * step, i * step));
+            // The designed size is the window's content; the controls lie inside it.
+            QCOMPARE(windows[i]->size(), Twips::size(6705, 6180));
+            QVERIFY(sub->geometry().contains(windows[i]->geometry().translated(sub->pos())));
+            verifyControlsInside(windows[i]);
+        }
+        // None hides another completely.
+        for (frmMain* a : windows) {
+            for (frmMain* b : windows) {
+                if (a != b)
+                    QVERIFY(!a->subWindow()->geometry().contains(b->subWindow()->geometry()));
+            }
+        }
+
+        // Maximising again brings the window's menus back into the frame's menu bar.
+        QMdiSubWindow* middle = windows[1]->subWindow();
+        session.frame()->mdiArea()->setActiveSubWindow(middle);
+        middle->showMaximized();
+        QVERIFY(middle->isMaximized());
+        QCOMPARE(middle->widget()->size(), session.frame()->mdiArea()->viewport()->size());
+        QCOMPARE(menuBarTexts(session.frame()), childMenus);
+        QCOMPARE(session.frame()->menuBar()->cornerWidget(Qt::TopRightCorner) != nullptr, true);
+        // Restored again, it returns to its own place.
+        middle->showNormal();
+        QCOMPARE(middle->pos(), Twips::point(165, 450) + QPoint(step, step));
+    }
+
+    void aNewWindowTakesThePlaceAClosedOneLeft() {
+        FrameSession session;
+        frmMain* first = frmMain::primaryIfOpen();
+        frmMain* second = frmMain::openSecondary();
+        frmMain* third = frmMain::openSecondary();
+        QPointer<QMdiSubWindow> closing = second->subWindow();
+        closing->close();
+        QTRY_VERIFY(closing.isNull());
+        frmMain* fourth = frmMain::openSecondary();
+        for (frmMain* window : {first, third, fourth})
+            window->subWindow()->showNormal();
+        const int step = titleBarHeight(first->subWindow());
+        QCOMPARE(first->subWindow()->pos(), Twips::point(165, 450));
+        QCOMPARE(fourth->subWindow()->pos(), Twips::point(165, 450) + QPoint(step, step));
+        QCOMPARE(third->subWindow()->pos(), Twips::point(165, 450) + QPoint(2 * step, 2 * step));
+    }
+
+    void aCascadeThatWouldLeaveTheAreaStartsAgainFurtherRight() {
+        FrameSession session;
+        QList<frmMain*> windows{frmMain::primaryIfOpen()};
+        const int step = titleBarHeight(windows.first()->subWindow());
+        const QSize area = session.frame()->mdiArea()->viewport()->size();
+        const QPoint origin = Twips::point(165, 450);
+        const int perRound = qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step);
+        QVERIFY(perRound > 1);
+        while (windows.size() <= perRound)
+            windows << frmMain::openSecondary();
+        for (frmMain* window : windows)
+            window->subWindow()->showNormal();
+        // The window after a full round stands at the top again, half a title bar to the right.
+        QCOMPARE(windows.last()->subWindow()->pos(), origin + QPoint(step / 2, 0));
+        for (frmMain* window : windows) {
+            const QRect titleBar(window->subWindow()->pos(), QSize(step, step));
+            QVERIFY(QRect(QPoint(0, 0), area).contains(titleBar));
+        }
+    }
+
+    void anEmptyCaptionLeavesTheFramesOwnTitle_data() {
+        QTest::addColumn<QString>("relative");  // the scanned path below the fixture
+        QTest::addColumn<bool>("aFile");
+        QTest::newRow("a folder that does not exist") << "nonexistent" << false;
+        QTest::newRow("a file given as a folder") << "f.txt" << true;
+    }
+    void anEmptyCaptionLeavesTheFramesOwnTitle() {
+        QFETCH(QString, relative);
+        QFETCH(bool, aFile);
+        FixtureTree tree;
+        tree.file("f.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(QStringLiteral("C:\\"));
+        QCOMPARE(session.frame()->windowTitle(), QStringLiteral("Foldertrek - [C:\\]"));
+
+        window->Text1->setText(tree.windowsPath(relative));
+        window->mnuSearch->trigger();
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(window->caption(), QString());
+        QCOMPARE(session.frame()->windowTitle(), ProgramInfo::title());
+        QCOMPARE(window->subWindow()->windowTitle(), QString());
+        Q_UNUSED(aFile);
+
+        // The next caption is shown again, after the frame's own title.
+        window->Text1->setText(tree.windowsPath());
+        QCOMPARE(session.frame()->windowTitle(),
+                 QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
+        QCOMPARE(window->subWindow()->windowTitle(), tree.windowsPath());
+    }
+
+    void activatingAMaximisedWindowWithAnEmptyCaption() {
+        FixtureTree tree;
+        FrameSession session;
+        frmMain* failed = frmMain::primaryIfOpen();
+        failed->Text1->setText(tree.windowsPath("gone"));
+        failed->mnuSearch->trigger();
+        frmMain* other = frmMain::openSecondary();
+        other->Text1->setText(tree.windowsPath());
+        QTRY_COMPARE(session.frame()->windowTitle(),
+                     QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
+        session.frame()->mdiArea()->setActiveSubWindow(failed->subWindow());
+        QVERIFY(failed->subWindow()->isMaximized());
+        QTRY_COMPARE(session.frame()->windowTitle(), ProgramInfo::title());
+        session.frame()->mdiArea()->setActiveSubWindow(other->subWindow());
+        QTRY_COMPARE(session.frame()->windowTitle(),
+                     QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(FrameWindowsTest)
+#include "test_frame_windows.moc"

@@ -1,0 +1,146 @@
+// The folder tree as a user sees it: long names scroll horizontally, the column follows the rows
+// in view, and a cut name shows whole in its tool tip.
+#include "MainWindowFixture.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <cerrno>
+
+namespace {
+
+const QString longName = QStringLiteral(
+    "a folder whose name is far wider than the tree column and then some more");
+
+void scan(frmMain* window, const QString& pathBox) {
+    window->Text1->setText(pathBox);
+    window->Command1_Click();
+}
+
+int columnWidth(const frmMain* window) {
+    return window->TreeView1->header()->sectionSize(0);
+}
+
+// The width an item's text needs from the column's left edge.
+int neededWidth(const QTreeView* view, const QModelIndex& index) {
+    return view->visualRect(index).x() + view->horizontalScrollBar()->value() +
+           view->sizeHintForIndex(index).width();
+}
+
+// Asks the tree for the tool tip over an item, as hovering does; the text shown, or empty.
+QString toolTipOver(QTreeView* view, const QModelIndex& index) {
+    QToolTip::hideText();  // a tip goes after a short delay
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(the previous tool tip stayed)");
+    const QRect cell = view->visualRect(index);
+    const QPoint inside(qBound(0, cell.center().x(), view->viewport()->width() - 1),
+                        cell.center().y());
+    QHelpEvent event(QEvent::ToolTip, inside, view->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(view->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+}  // namespace
+
+class FolderTreeViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        m_sandbox.setRaw("ShowFileBox", "False");
+        FaultInjection::clear();
+    }
+    void cleanup() {
+        QToolTip::hideText();
+        FaultInjection::clear();
+    }
+
+    void aLongNameScrollsInsteadOfBeingCut() {
+        FixtureTree tree;
+        tree.file(longName + "/inner.txt").file("short.txt");
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        QTreeView* view = window->TreeView1;
+        const QModelIndex root = view->model()->index(0, 0);
+        const QModelIndex folder = view->model()->index(0, 0, root);
+        QCOMPARE(folder.data().toString(), longName);
+
+        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, folder));
+        QVERIFY(columnWidth(window) > view->viewport()->width());
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        // The whole name fits its cell: nothing is elided.
+        QVERIFY(view->visualRect(folder).width() >= view->sizeHintForIndex(folder).width());
+
+        // Expanding a deeper, still longer row widens the column to it.
+        tree.file(longName + "/" + longName + " and deeper still/x.txt");
+        scan(window, tree.windowsPath());
+        const QModelIndex again = view->model()->index(0, 0, view->model()->index(0, 0));
+        view->expand(again);
+        const QModelIndex deeper = view->model()->index(0, 0, again);
+        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, deeper));
+        QVERIFY(neededWidth(view, deeper) > neededWidth(view, again));
+    }
+
+    void theColumnFollowsTheRowsInViewOnly() {
+        FixtureTree tree;
+        for (int i = 0; i < 300; ++i)
+            tree.file(QStringLiteral("f%1").arg(i, 3, 10, QChar('0')));
+        tree.file(QStringLiteral("z ") + longName);  // listed last
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        QTreeView* view = window->TreeView1;
+        const QModelIndex root = view->model()->index(0, 0);
+        const QModelIndex last = view->model()->index(300, 0, root);
+        QVERIFY(last.data().toString().startsWith(QStringLiteral("z ")));
+
+        // At the top the long name is far out of view, and the column does not make room for it.
+        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, root));
+        QVERIFY(columnWidth(window) < neededWidth(view, last));
+
+        view->scrollToBottom();
+        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, last));
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+
+        view->scrollToTop();
+        QTRY_VERIFY(columnWidth(window) < neededWidth(view, last));
+        QVERIFY(columnWidth(window) >= neededWidth(view, root));
+    }
+
+    void aCutNameShowsWholeInItsToolTip() {
+        FixtureTree tree;
+        tree.folder(longName).file("s.txt");
+        FaultInjection::failFolderListing(tree.windowsPath(longName), EACCES);
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        scan(window, tree.windowsPath());
+        QTreeView* view = window->TreeView1;
+        const QModelIndex root = view->model()->index(0, 0);
+        const QModelIndex folder = view->model()->index(0, 0, root);
+        const QModelIndex file = view->model()->index(1, 0, root);
+        QCOMPARE(file.data().toString(), QStringLiteral("s.txt"));
+        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, folder));
+
+        // The long name runs past the view's right edge: its whole text, then why it was not read.
+        const QString folderTip = toolTipOver(view, folder);
+        QCOMPARE(folderTip, longName + QChar(u'\n') + folder.data(Qt::ToolTipRole).toString());
+        QVERIFY(!folder.data(Qt::ToolTipRole).toString().isEmpty());
+        // A name that shows whole has no tool tip.
+        QCOMPARE(toolTipOver(view, file), QString());
+
+        // Scrolled to the far right, the short name is cut at the left edge.
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        QCOMPARE(toolTipOver(view, file), QStringLiteral("s.txt"));
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(FolderTreeViewTest)
+#include "test_folder_tree_view.moc"
