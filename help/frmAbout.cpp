@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,7 +106,13 @@ frmAbout::frmAbout(QWidget* owner)
     Image1 = new QLabel(this);
     Image1->setGeometry(Twips::rect(logoLeft, 0, 3255, 2265));
     Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/help/images/varelin-logo.svg")));
+    // Drawn from its vector picture at its own 434 x 303 pixels, or more where its place on this
+    // screen takes more, so that it stays sharp at any density.
+    QImageReader logo(QStringLiteral(":/help/images/varelin-logo.svg"));
+    const QSize onScreen = Image1->size() * devicePixelRatioF();
+    if (onScreen.width() > logo.size().width())
+        logo.setScaledSize(logo.size().scaled(onScreen, Qt::KeepAspectRatioByExpanding));
+    Image1->setPixmap(QPixmap::fromImageReader(&logo));
     // The logo lies under the transparent labels that reach over it.
     Image1->lower();
 }
@@ -115,7 +122,7 @@ frmAbout::~frmAbout() = default;
 void frmAbout::Form_Load() {
     const frmMDI* frame = frmMDI::instance();
     const QIcon icon = frame != nullptr ? frame->windowIcon() : QApplication::windowIcon();
-    picIcon->setPixmap(icon.pixmap(32, 32));
+    picIcon->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));  // sharp at any density
     const int border = 2 * picIcon->frameWidth();
     picIcon->resize(QSize(32, 32) + QSize(border, border));
 

@@ -2,9 +2,13 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QtMath>
 
 QRect drawnInk(QWidget* widget) {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the screen's density, as it is shown, and measured back in the widget's units.
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QRect ink;
@@ -14,5 +18,10 @@ QRect drawnInk(QWidget* widget) {
                 ink |= QRect(x, y, 1, 1);
         }
     }
-    return ink.translated(widget->pos());
+    if (ink.isEmpty())
+        return {};
+    const QRect logical(QPoint(qFloor(ink.left() / ratio), qFloor(ink.top() / ratio)),
+                        QPoint(qCeil((ink.right() + 1) / ratio) - 1,
+                               qCeil((ink.bottom() + 1) / ratio) - 1));
+    return logical.translated(widget->pos());
 }
