@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
@@ -68,14 +69,33 @@ int main(int argc, char** argv) {
     }
     const double msPerKey = clock.nsecsElapsed() / 1e6 / keys;
 
+    // Paging down the whole tree, expanded: every page fits the tree's column to the rows then
+    // in view.
+    QTreeView* tree = window->TreeView1;
+    clock.restart();
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    const double expandSeconds = clock.nsecsElapsed() / 1e9;
+    constexpr int pages = 200;
+    clock.restart();
+    for (int i = 0; i < pages; ++i) {
+        tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCoreApplication::processEvents();
+    }
+    const double msPerPage = clock.nsecsElapsed() / 1e6 / pages;
+
     std::printf("tree: %s (find lists %ld entries)\n", qPrintable(treePath), findLines);
     std::printf("report lines: %d\n", window->RichTextBox1->lastLineNumber());
     std::printf("find | wc -l:         %.3f s\n", findSeconds);
     std::printf("scan in the window:   %.3f s  (%.2fx find; walk, report and results box)\n",
                 scanSeconds, scanSeconds / findSeconds);
     std::printf("typing at the end:    %.2f ms a key\n", msPerKey);
+    std::printf("expanding the tree:   %.3f s (every folder)\n", expandSeconds);
+    std::printf("paging the tree:      %.2f ms a page (column %d px wide)\n", msPerPage,
+                tree->columnWidth(0));
     std::printf("peak memory:          %.0f MB (%.0f MB before the scan)\n",
                 BenchSupport::peakRssKiB() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
+    temporary.remove();  // _exit runs no destructors: the built tree would stay behind
     ::_exit(0);  // the windows need no orderly teardown here
 }

@@ -17,6 +17,8 @@ FolderTreeFit::FolderTreeFit(QTreeView* view) : QObject(view), m_view(view) {
     view->viewport()->installEventFilter(this);
 
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &FolderTreeFit::schedule);
+    // The rows' count changes the range (expanding all, collapsing), even without a signal.
+    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FolderTreeFit::schedule);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FolderTreeFit::schedule);
     connect(view, &QTreeView::expanded, this, &FolderTreeFit::schedule);
     connect(view, &QTreeView::collapsed, this, &FolderTreeFit::schedule);
