@@ -120,11 +120,13 @@ void frmMDI::placeRestored(QMdiSubWindow* window) {
     int perRound = slot + 1;
     if (m_mdiArea->isVisible()) {
         const QSize area = m_mdiArea->viewport()->size();
-        perRound = qMax(1, qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step));
+        perRound =
+            qMax(1, qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step));
     }
     const int inRound = slot % perRound;
     const int round = slot / perRound;
-    window->setGeometry(QRect(origin + QPoint(inRound * step + round * step / 2, inRound * step), size));
+    window->setGeometry(
+        QRect(origin + QPoint(inRound * step + round * step / 2, inRound * step), size));
 }
 
 void frmMDI::followCaption(QMdiSubWindow* window, const QString& caption) {

@@ -48,5 +48,6 @@ private:
     static void sizeKeepingRightEdge(QLabel* label, int rightTwips);
     // Sets the five wordmark letters side by side, each after the previous one's drawn width.
     void placeWordmark();
-    QLabel* addLabel(const QString& text, int left, int top, const QFont& font, const QColor& colour);
+    QLabel* addLabel(const QString& text, int left, int top, const QFont& font,
+                     const QColor& colour);
 };

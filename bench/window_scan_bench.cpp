@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory:          %.0f MB (%.0f MB before the scan)\n",
                 BenchSupport::peakRssKiB() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
-    temporary.remove();  // _exit runs no destructors: the built tree would stay behind
+    // _exit runs no destructors: the tree built in the temporary folder would stay behind.
+    temporary.remove();
     ::_exit(0);  // the windows need no orderly teardown here
 }

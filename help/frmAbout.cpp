@@ -16,9 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QtMath>
 #include <QPointer>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 

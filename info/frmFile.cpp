@@ -48,7 +48,8 @@ QCursor pointingHand(qreal ratio) {
     if (hand.width() != side)
         hand = hand.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     hand.setDevicePixelRatio(ratio);
-    const qreal hotSpotScale = QGuiApplication::platformName() == QLatin1String("xcb") ? ratio : 1.0;
+    const qreal hotSpotScale =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? ratio : 1.0;
     return QCursor(hand, qRound(12 * hotSpotScale), qRound(1 * hotSpotScale));
 }
 

@@ -110,7 +110,8 @@ private slots:
         const int step = titleBarHeight(windows.first()->subWindow());
         const QSize area = session.frame()->mdiArea()->viewport()->size();
         const QPoint origin = Twips::point(165, 450);
-        const int perRound = qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step);
+        const int perRound =
+            qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step);
         QVERIFY(perRound > 1);
         while (windows.size() <= perRound)
             windows << frmMain::openSecondary();

@@ -40,7 +40,8 @@ void verifyTexts(QWidget* window) {
         }
         const QRect ink = drawnInk(label);
         QVERIFY2(!ink.isEmpty(), qPrintable(name));
-        inks << qMakePair(label, QRect(label->parentWidget()->mapTo(window, ink.topLeft()), ink.size()));
+        inks << qMakePair(label,
+                          QRect(label->parentWidget()->mapTo(window, ink.topLeft()), ink.size()));
     }
     for (int i = 0; i < inks.size(); ++i) {
         for (int j = i + 1; j < inks.size(); ++j) {
@@ -74,8 +75,8 @@ private slots:
         frmSplash* splash = frmSplash::instance();
         verifyTexts(splash);
         // The wordmark's letters stand apart and inside the splash.
-        const QList<QLabel*> letters{splash->Label5, splash->Label1, splash->Label2,
-                                     splash->Label3, splash->Label4};
+        const QList<QLabel*> letters{splash->Label5, splash->Label1, splash->Label2, splash->Label3,
+                                     splash->Label4};
         for (int i = 1; i < letters.size(); ++i)
             QVERIFY(drawnInk(letters[i]).left() > drawnInk(letters[i - 1]).right() + 1);
         QVERIFY(splash->Frame1->rect().contains(drawnInk(splash->Label4)));

@@ -108,8 +108,8 @@ private slots:
     void splashWordmarkLettersStandApartEvenly() {
         StartUp::Main(QString());
         frmSplash* splash = frmSplash::instance();
-        const QList<QLabel*> letters{splash->Label5, splash->Label1, splash->Label2,
-                                     splash->Label3, splash->Label4};
+        const QList<QLabel*> letters{splash->Label5, splash->Label1, splash->Label2, splash->Label3,
+                                     splash->Label4};
         QList<QRect> inks;
         for (QLabel* letter : letters) {
             const QRect ink = drawnInk(letter);

@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(recorder.boxes[1].title, QStringLiteral("Foldertrek"));
         QCOMPARE(recorder.boxes[1].icon, Icon::None);
         QCOMPARE(recorder.boxes[0].text, recorder.boxes[1].text);
-        QVERIFY(recorder.boxes[1].text.contains(QStringLiteral("Number:  76\nDescription:  Path not found\n")));
+        QVERIFY(recorder.boxes[1].text.contains(
+            QStringLiteral("Number:  76\nDescription:  Path not found\n")));
     }
 
     void aBoxWithoutTitleBearsTheProgramsTitle() {
@@ -77,8 +78,8 @@ private slots:
             buttonCount = static_cast<int>(box->buttons().size());
             box->button(QMessageBox::Yes)->click();
         });
-        const Answer answer = MessageBoxes::show({QStringLiteral("line one\nline two"),
-                                                  QString(), Icon::Critical, Buttons::YesNo});
+        const Answer answer = MessageBoxes::show(
+            {QStringLiteral("line one\nline two"), QString(), Icon::Critical, Buttons::YesNo});
         QCOMPARE(answer, Answer::Yes);
         QCOMPARE(title, QStringLiteral("Foldertrek"));
         QCOMPARE(text, QStringLiteral("line one\nline two"));
@@ -92,9 +93,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
-        QTest::newRow("the About icon's 0") << "0" << "" << int(Icon::None);
-        QTest::newRow("Unable to find device") << "Unable to find device" << "" << int(Icon::None);
-        QTest::newRow("a titled error") << "x" << "Unexpected Error" << int(Icon::Critical);
+        QTest::newRow("the About icon's 0") << "0"
+                                            << "" << int(Icon::None);
+        QTest::newRow("Unable to find device") << "Unable to find device"
+                                               << "" << int(Icon::None);
+        QTest::newRow("a titled error") << "x"
+                                        << "Unexpected Error" << int(Icon::Critical);
         QTest::newRow("a long text")
             << "The folder / drive entered is not valid or could not be found. "
                "The folder / drive entered is not valid or could not be found."

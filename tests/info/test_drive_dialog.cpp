@@ -197,9 +197,12 @@ private slots:
         FrameSession session;
         withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
             const QList<QPair<QLabel*, QLineEdit*>> rows{
-                {dialog->Label1, dialog->txtComputerName}, {dialog->Label2, dialog->txtUserName},
-                {dialog->Label6, dialog->txtDriveType},    {dialog->lblFreeSpace, dialog->txtFreeSpace},
-                {dialog->Label4, dialog->txtUsedSpace},    {dialog->Label3, dialog->txtTotalSize}};
+                {dialog->Label1, dialog->txtComputerName},
+                {dialog->Label2, dialog->txtUserName},
+                {dialog->Label6, dialog->txtDriveType},
+                {dialog->lblFreeSpace, dialog->txtFreeSpace},
+                {dialog->Label4, dialog->txtUsedSpace},
+                {dialog->Label3, dialog->txtTotalSize}};
             const int extra = dialog->width() - 370;
             QVERIFY(extra >= 0);
             QList<int> margins;
@@ -225,13 +228,16 @@ private slots:
             // The dialog grew with the captions' column: everything still lies inside it, and
             // the right edges that lined up in the design still do.
             QCOMPARE(dialog->height(), 287);
-            for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (QWidget* child :
+                 dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (!child->isWindow())
                     QVERIFY2(dialog->rect().contains(child->geometry()),
                              child->metaObject()->className());
             }
-            QCOMPARE(dialog->txtComputerName->geometry().right(), dialog->Frame1->geometry().right());
-            QCOMPARE(dialog->IconExtracter1->geometry().right(), dialog->txtDriveType->geometry().right());
+            QCOMPARE(dialog->txtComputerName->geometry().right(),
+                     dialog->Frame1->geometry().right());
+            QCOMPARE(dialog->IconExtracter1->geometry().right(),
+                     dialog->txtDriveType->geometry().right());
             QCOMPARE(dialog->txtComputerName->x(), 88 + extra);
             QCOMPARE(dialog->txtDriveType->x(), 72 + extra);
         });

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString longName = QStringLiteral(
-    "a folder whose name is far wider than the tree column and then some more");
+const QString longName =
+    QStringLiteral("a folder whose name is far wider than the tree column and then some more");
 
 void scan(frmMain* window, const QString& pathBox) {
     window->Text1->setText(pathBox);

@@ -20,8 +20,8 @@ QRect drawnInk(QWidget* widget) {
     }
     if (ink.isEmpty())
         return {};
-    const QRect logical(QPoint(qFloor(ink.left() / ratio), qFloor(ink.top() / ratio)),
-                        QPoint(qCeil((ink.right() + 1) / ratio) - 1,
-                               qCeil((ink.bottom() + 1) / ratio) - 1));
+    const QRect logical(
+        QPoint(qFloor(ink.left() / ratio), qFloor(ink.top() / ratio)),
+        QPoint(qCeil((ink.right() + 1) / ratio) - 1, qCeil((ink.bottom() + 1) / ratio) - 1));
     return logical.translated(widget->pos());
 }
