@@ -9,15 +9,6 @@
 
 namespace {
 
-QStringList menuBarTexts(QMainWindow* window) {
-    QStringList texts;
-    for (QAction* action : window->menuBar()->actions())
-        texts << action->text();
-    return texts;
-}
-
-const QStringList childMenus{"&File", "&View", "&Goto", "&Search", "&About"};
-
 int titleBarHeight(const QMdiSubWindow* window) {
     return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
 }
@@ -80,7 +71,7 @@ private slots:
         middle->showMaximized();
         QVERIFY(middle->isMaximized());
         QCOMPARE(middle->widget()->size(), session.frame()->mdiArea()->viewport()->size());
-        QCOMPARE(menuBarTexts(session.frame()), childMenus);
+        QCOMPARE(session.frame()->menuBar()->actions(), windows[1]->menuBarActions());
         QCOMPARE(session.frame()->menuBar()->cornerWidget(Qt::TopRightCorner) != nullptr, true);
         // Restored again, it returns to its own place.
         middle->showNormal();

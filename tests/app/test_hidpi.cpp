@@ -3,7 +3,6 @@
 // are drawn from images made for the density.
 #include "app/StartUp.h"
 #include "app/frmSplash.h"
-#include "help/WebEngineSetup.h"
 #include "help/frmAbout.h"
 #include "info/frmDrive.h"
 #include "scan/MainWindowFixture.h"
@@ -139,10 +138,5 @@ private:
     MessageBoxRecorder m_boxes;
 };
 
-int main(int argc, char** argv) {
-    WebEngineSetup::prepareBeforeApplication();
-    QApplication application(argc, argv);
-    HiDpiTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(HiDpiTest)
 #include "test_hidpi.moc"

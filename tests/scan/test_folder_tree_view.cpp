@@ -13,14 +13,20 @@ namespace {
 const QString longName =
     QStringLiteral("a folder whose name is far wider than the tree column and then some more");
 
-void scan(frmMain* window, const QString& pathBox) {
-    window->Text1->setText(pathBox);
-    window->Command1_Click();
-}
+// A frame whose primary window has scanned a fixture tree.
+struct ScannedWindow {
+    explicit ScannedWindow(const FixtureTree& tree) { scan(tree); }
+    void scan(const FixtureTree& tree) const {
+        window->Text1->setText(tree.windowsPath());
+        window->Command1_Click();
+    }
+    [[nodiscard]] QModelIndex root() const { return view->model()->index(0, 0); }
+    [[nodiscard]] int columnWidth() const { return view->header()->sectionSize(0); }
 
-int columnWidth(const frmMain* window) {
-    return window->TreeView1->header()->sectionSize(0);
-}
+    FrameSession session;
+    frmMain* window = frmMain::primaryIfOpen();
+    QTreeView* view = window->TreeView1;
+};
 
 // The width an item's text needs from the column's left edge.
 int neededWidth(const QTreeView* view, const QModelIndex& index) {
@@ -61,27 +67,25 @@ private slots:
     void aLongNameScrollsInsteadOfBeingCut() {
         FixtureTree tree;
         tree.file(longName + "/inner.txt").file("short.txt");
-        FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        scan(window, tree.windowsPath());
-        QTreeView* view = window->TreeView1;
-        const QModelIndex root = view->model()->index(0, 0);
+        const ScannedWindow scanned(tree);
+        QTreeView* view = scanned.view;
+        const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);
         QCOMPARE(folder.data().toString(), longName);
 
-        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, folder));
-        QVERIFY(columnWidth(window) > view->viewport()->width());
+        QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, folder));
+        QVERIFY(scanned.columnWidth() > view->viewport()->width());
         QVERIFY(view->horizontalScrollBar()->maximum() > 0);
         // The whole name fits its cell: nothing is elided.
         QVERIFY(view->visualRect(folder).width() >= view->sizeHintForIndex(folder).width());
 
         // Expanding a deeper, still longer row widens the column to it.
         tree.file(longName + "/" + longName + " and deeper still/x.txt");
-        scan(window, tree.windowsPath());
+        scanned.scan(tree);
         const QModelIndex again = view->model()->index(0, 0, view->model()->index(0, 0));
         view->expand(again);
         const QModelIndex deeper = view->model()->index(0, 0, again);
-        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, deeper));
+        QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, deeper));
         QVERIFY(neededWidth(view, deeper) > neededWidth(view, again));
     }
 
@@ -90,40 +94,36 @@ private slots:
         for (int i = 0; i < 300; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 3, 10, QChar('0')));
         tree.file(QStringLiteral("z ") + longName);  // listed last
-        FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        scan(window, tree.windowsPath());
-        QTreeView* view = window->TreeView1;
-        const QModelIndex root = view->model()->index(0, 0);
+        const ScannedWindow scanned(tree);
+        QTreeView* view = scanned.view;
+        const QModelIndex root = scanned.root();
         const QModelIndex last = view->model()->index(300, 0, root);
         QVERIFY(last.data().toString().startsWith(QStringLiteral("z ")));
 
         // At the top the long name is far out of view, and the column does not make room for it.
-        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, root));
-        QVERIFY(columnWidth(window) < neededWidth(view, last));
+        QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, root));
+        QVERIFY(scanned.columnWidth() < neededWidth(view, last));
 
         view->scrollToBottom();
-        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, last));
+        QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, last));
         QVERIFY(view->horizontalScrollBar()->maximum() > 0);
 
         view->scrollToTop();
-        QTRY_VERIFY(columnWidth(window) < neededWidth(view, last));
-        QVERIFY(columnWidth(window) >= neededWidth(view, root));
+        QTRY_VERIFY(scanned.columnWidth() < neededWidth(view, last));
+        QVERIFY(scanned.columnWidth() >= neededWidth(view, root));
     }
 
     void aCutNameShowsWholeInItsToolTip() {
         FixtureTree tree;
         tree.folder(longName).file("s.txt");
         FaultInjection::failFolderListing(tree.windowsPath(longName), EACCES);
-        FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        scan(window, tree.windowsPath());
-        QTreeView* view = window->TreeView1;
-        const QModelIndex root = view->model()->index(0, 0);
+        const ScannedWindow scanned(tree);
+        QTreeView* view = scanned.view;
+        const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);
         const QModelIndex file = view->model()->index(1, 0, root);
         QCOMPARE(file.data().toString(), QStringLiteral("s.txt"));
-        QTRY_VERIFY(columnWidth(window) >= neededWidth(view, folder));
+        QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, folder));
 
         // The long name runs past the view's right edge: its whole text, then why it was not read.
         const QString folderTip = toolTipOver(view, folder);
