@@ -29,14 +29,6 @@ public:
     QLabel* lblPlatform = nullptr;
     QLabel* lblVersion = nullptr;
 
-    // The ink of a label's text, in the label's own coordinates.
-    [[nodiscard]] static QRect inkOf(const QLabel* label);
-    // The wordmark's first letter keeps its designed left edge; the letters' ink stays left of
-    // the designed right edge of "Platform" and "Version" and is set this far apart (twips).
-    static constexpr int wordmarkLeft = 480;
-    static constexpr int wordmarkRight = 5520 + 1275;
-    static constexpr int wordmarkGap = 90;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -48,6 +40,13 @@ private:
     static void sizeKeepingRightEdge(QLabel* label, int rightTwips);
     // Sets the five wordmark letters side by side, each after the previous one's drawn width.
     void placeWordmark();
+    // The ink of a label's text, in the label's own coordinates.
+    [[nodiscard]] static QRect inkOf(const QLabel* label);
+    // The wordmark's first letter keeps its designed left edge; the letters' ink stays left of
+    // the designed right edge of "Platform" and "Version" and is set this far apart (twips).
+    static constexpr int wordmarkLeft = 480;
+    static constexpr int wordmarkRight = 5520 + 1275;
+    static constexpr int wordmarkGap = 90;
     QLabel* addLabel(const QString& text, int left, int top, const QFont& font,
                      const QColor& colour);
 };

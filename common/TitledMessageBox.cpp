@@ -24,9 +24,9 @@ int TitledMessageBox::widthForTitle(const QString& title, const QWidget* box) {
 
 void TitledMessageBox::showEvent(QShowEvent* event) {
     // QMessageBox fixes its size to its contents each time it lays itself out (when shown, and
-    // again on every layout request): widen the text's column until the contents hold the title.
-    // The text shares its columns with the icon and the buttons, so the box may widen by less
-    // than the text did: measure again until it holds the title.
+    // again on every layout request), so the contents themselves must hold the title: widen the
+    // text's column. It shares the box's width with the icon and the buttons, so the box may
+    // grow by less than the text did: measure again until it is wide enough.
     if (auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); text && layout()) {
         const int wanted = widthForTitle(windowTitle(), this);
         for (int attempt = 0; attempt < 4; ++attempt) {

@@ -113,8 +113,7 @@ frmAbout::frmAbout(QWidget* owner)
     if (onScreen.width() > logo.size().width())
         logo.setScaledSize(logo.size().scaled(onScreen, Qt::KeepAspectRatioByExpanding));
     Image1->setPixmap(QPixmap::fromImageReader(&logo));
-    // The logo lies under the transparent labels that reach over it.
-    Image1->lower();
+    Image1->lower();  // drawn first, under the transparent labels
 }
 
 frmAbout::~frmAbout() = default;
