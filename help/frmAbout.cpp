@@ -9,9 +9,9 @@
 #include "help/HelpResources.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
+#include "platform/WebPageOpener.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -213,6 +213,13 @@ void frmAbout::Label1_Click() {
     const QUrl url = QUrl::fromUserInput(address);
     const bool web = url.isValid() && (url.scheme() == QLatin1String("http") ||
                                        url.scheme() == QLatin1String("https"));
-    if (!web || !QDesktopServices::openUrl(url))
+    const auto tellFailure = [address] {
         MessageBoxes::inform(QStringLiteral("Unable to open the page:\n") + address);
+    };
+    if (!web) {
+        tellFailure();
+        return;
+    }
+    // With no browser installed the desktop's opener fails a moment later: the box comes then.
+    WebPageOpener::open(url, tellFailure);
 }

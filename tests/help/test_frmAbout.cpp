@@ -5,15 +5,18 @@
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
+#include "platform/WebPageOpener.h"
 #include "support/DrawnInk.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -63,9 +66,6 @@ void closeAndWait(QWidget* window) {
 class tst_frmAbout : public QObject {
     Q_OBJECT
 
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
     void init();
     void cleanup();
@@ -91,21 +91,16 @@ private slots:
 private:
     SettingsSandbox m_settings;
     MessageBoxRecorder m_boxes;
-    QList<QUrl> m_opened;
 };
 
 void tst_frmAbout::init() {
     m_settings.clear();
     m_boxes.reset();
     m_boxes.onBox = nullptr;
-    m_opened.clear();
     frmAbout::eggKey = 0;
 }
 
 void tst_frmAbout::cleanup() {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     closeAndWait(frmEgg::instanceIfLoaded());
     closeAndWait(frmAbout::instanceIfLoaded());
 }
@@ -309,44 +304,73 @@ void tst_frmAbout::eggKeySurvivesReopening() {
 
 void tst_frmAbout::makerLink_data() {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("browserAnswers");
+    QTest::addColumn<QString>("opener");  // what the desktop's opener does
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("opened");   // empty: nothing handed to the browser
+    QTest::addColumn<QString>("opened");   // empty: nothing handed to the opener
     QTest::addColumn<QString>("boxText");  // empty: no message
-    QTest::newRow("https") << "https://varelin.example" << true << "varelin.example"
+    const QString noBrowser = QStringLiteral("Unable to open the page:\nhttps://maker.test");
+    QTest::newRow("https") << "https://varelin.example" << "opens" << "varelin.example"
                            << "https://varelin.example"
                            << "";
-    QTest::newRow("http with port") << "http://127.0.0.1:8080" << true << "127.0.0.1"
+    QTest::newRow("http with port") << "http://127.0.0.1:8080" << "opens" << "127.0.0.1"
                                     << "http://127.0.0.1:8080"
                                     << "";
-    QTest::newRow("bare host") << "varelin.example" << true << "varelin.example"
+    QTest::newRow("bare host") << "varelin.example" << "opens" << "varelin.example"
                                << "http://varelin.example"
                                << "";
-    QTest::newRow("no browser") << "https://maker.test" << false << "maker.test"
-                                << ""
-                                << "Unable to open the page:\nhttps://maker.test";
-    QTest::newRow("local file refused") << "file:///etc/passwd" << true << ""
+    // xdg-open's answers when it finds nothing to open the page with.
+    QTest::newRow("no browser (3)") << "https://maker.test" << "fails 3" << "maker.test"
+                                    << "https://maker.test" << noBrowser;
+    QTest::newRow("browser refused (4)") << "https://maker.test" << "fails 4" << "maker.test"
+                                         << "https://maker.test" << noBrowser;
+    QTest::newRow("no opener installed") << "https://maker.test" << "missing" << "maker.test"
+                                         << "" << noBrowser;
+    QTest::newRow("local file refused") << "file:///etc/passwd" << "opens" << ""
                                         << ""
                                         << "Unable to open the page:\nfile:///etc/passwd";
 }
 
 void tst_frmAbout::makerLink() {
     QFETCH(QString, address);
-    QFETCH(bool, browserAnswers);
+    QFETCH(QString, opener);
     QFETCH(QString, label);
     QFETCH(QString, opened);
     QFETCH(QString, boxText);
     m_settings.setRaw(QStringLiteral("MakerHomeAddress"), address);
-    if (browserAnswers) {
-        for (const char* scheme : {"https", "http", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+    // A stand-in for the desktop's opener notes the address it was given and answers as told.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString record = folder.filePath(QStringLiteral("opened.txt"));
+    const QString program = folder.filePath(QStringLiteral("opener"));
+    if (opener != QLatin1String("missing")) {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        const QString code = opener.startsWith(QLatin1String("fails ")) ? opener.mid(6) : "0";
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                         .arg(record, code)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
+    WebPageOpener::setOpenerProgramForTesting(program);
+    const auto restore = qScopeGuard([] { WebPageOpener::setOpenerProgramForTesting({}); });
+
     frmAbout* box = showAbout();
     QCOMPARE(box->Label1->text(), label);
     // The host name fits its label on one line.
     QVERIFY(box->Label1->fontMetrics().horizontalAdvance(label) <= box->Label1->width());
     QTest::mouseClick(box->Label1, Qt::LeftButton);
-    QCOMPARE(m_opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    const auto recorded = [&record] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    if (!opened.isEmpty())
+        QTRY_COMPARE(recorded(), opened);
+    if (!boxText.isEmpty())
+        QTRY_COMPARE(m_boxes.texts(), QStringList{boxText});
+    // Whatever the opener was going to say has been said: its process has ended.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+    QCOMPARE(recorded(), opened);
     QCOMPARE(m_boxes.texts(), boxText.isEmpty() ? QStringList{} : QStringList{boxText});
     for (const MessageBoxes::Box& shown : m_boxes.boxes) {
         QCOMPARE(shown.title, QStringLiteral("Foldertrek"));
@@ -354,9 +378,11 @@ void tst_frmAbout::makerLink() {
         QCOMPARE(shown.buttons, MessageBoxes::Buttons::Ok);
     }
     // A click elsewhere, or with another button, opens nothing.
+    QFile::remove(record);
     QTest::mouseClick(box->Label1, Qt::RightButton);
     QTest::mouseClick(box->lblTitle, Qt::LeftButton);
-    QCOMPARE(m_opened.size(), opened.isEmpty() ? 0 : 1);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QProcess*>().size(), 0);
+    QVERIFY(!QFile::exists(record));
 }
 
 void tst_frmAbout::creditsWindowLoads() {
