@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +38,9 @@ constexpr std::int64_t pseudoMagics[] = {
     0x6e667364,  // nfsd
 };
 
+// What freeDescriptors() says when the host keeps its numbers to itself, and at most.
+constexpr int plentyOfDescriptors = 1 << 20;
+
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -66,6 +71,36 @@ int DirectoryReader::openChild(int parentFd, const char* name) {
 void DirectoryReader::close(int fd) {
     if (fd >= 0)
         ::close(fd);
+}
+
+int DirectoryReader::freeDescriptors() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return plentyOfDescriptors;
+    const int most = int(std::min<rlim_t>(limit.rlim_cur, plentyOfDescriptors));
+    const int fd = openFolder(QByteArrayLiteral("/proc/self/fd"));
+    if (fd == -EMFILE || fd == -ENFILE)
+        return 0;
+    if (fd < 0)
+        return most;
+    // The entries are the open descriptors, the one reading them included.
+    alignas(8) char buffer[4096];
+    int open = 0;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (!isDotOrDotDot(entry->d_name))
+                ++open;
+        }
+    }
+    close(fd);
+    return std::max(0, most - (open - 1));
 }
 
 int DirectoryReader::read(int fd, DirectoryListing& listing) {

@@ -30,6 +30,10 @@ public:
     [[nodiscard]] static int openChild(int parentFd, const char* name);
     static void close(int fd);
 
+    // Descriptors the process may still open: its limit (ulimit -n) less those open now.
+    // A large number when the host does not tell.
+    [[nodiscard]] static int freeDescriptors();
+
     // Reads every entry of an open folder ("." and ".." left out) into listing, in the host's
     // order. Returns 0, or the errno of a failed read; the listing is empty then.
     [[nodiscard]] int read(int fd, DirectoryListing& listing);

@@ -3,13 +3,13 @@
 #include "platform/FaultInjection.h"
 #include "platform/HostNames.h"
 
+#include <algorithm>
+#include <cerrno>
+
 namespace {
 
 // Listings read ahead and not yet taken: beyond this the workers wait for the walk.
 constexpr int maxWaitingListings = 8192;
-// Folders held open for the read-ahead: beyond this a worker reads a folder but does not hand
-// over its sub-folders; the walk does that when it gets there.
-constexpr int maxHandles = 256;
 // How often the walk looks again at a listing a worker is reading before it goes to sleep: a
 // folder is read in some microseconds, waking up takes longer.
 constexpr int spinsBeforeSleep = 2000;
@@ -60,7 +60,8 @@ struct FolderReadAhead::Batch {
     }
 };
 
-FolderReadAhead::FolderReadAhead(int threads) {
+FolderReadAhead::FolderReadAhead(int threads, HandleTally tally, int holdLimit)
+    : m_tally(std::move(tally)), m_holdLimit(holdLimit) {
     m_workers.reserve(std::size_t(threads));
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -76,6 +77,18 @@ FolderReadAhead::~FolderReadAhead() {
     m_workToDo.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
+}
+
+bool FolderReadAhead::mayHoldAnother() const {
+    return m_tally->load(std::memory_order_relaxed) < m_holdLimit.load(std::memory_order_relaxed);
+}
+
+void FolderReadAhead::shrinkAfterRefusal() {
+    // Something else in the process took descriptors the plan counted on: hold half as many.
+    const int held = m_tally->load(std::memory_order_relaxed);
+    int limit = m_holdLimit.load(std::memory_order_relaxed);
+    while (!m_holdLimit.compare_exchange_weak(limit, std::min(limit, held) / 2)) {
+    }
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
@@ -134,10 +147,11 @@ void FolderReadAhead::waitUntilRead(const Batch& batch, std::uint32_t index) {
 }
 
 void FolderReadAhead::take(Batch& batch, std::uint32_t index, DirectoryReader& reader,
-                           SubFolderRead& out, std::shared_ptr<Batch>& childBatch) {
+                           SubFolderRead& out, std::shared_ptr<Batch>& childBatch,
+                           const HandleTally& tally) {
     childBatch.reset();
     if (std::shared_ptr<FolderHandle> parent = batch.claim(index)) {
-        out.read(reader, parent->fd(), batch.name(index), batch.windowsPath(index), true);
+        out.read(reader, parent->fd(), batch.name(index), batch.windowsPath(index), true, tally);
         return;
     }
     waitUntilRead(batch, index);
@@ -178,11 +192,15 @@ void FolderReadAhead::work() {
 
         SubFolderRead result;
         result.read(reader, parent->fd(), batch.name(task.index), batch.windowsPath(task.index),
-                    true, &m_handles);
+                    true, m_tally);
         parent.reset();
+        if (result.error == EMFILE || result.error == ENFILE)
+            shrinkAfterRefusal();  // the walk reads this folder again itself
         std::shared_ptr<Batch> childBatch;
         if (result.handle) {
-            if (m_handles.load(std::memory_order_relaxed) <= maxHandles) {
+            // The handle itself is in the tally already: hold it only when that stays in bounds.
+            if (m_tally->load(std::memory_order_relaxed) <=
+                m_holdLimit.load(std::memory_order_relaxed)) {
                 const QString childKey =
                     FaultInjection::any() ? batch.windowsPath(task.index) : QString();
                 childBatch = makeBatch(result.handle, result.listing, childKey);

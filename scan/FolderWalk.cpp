@@ -17,6 +17,8 @@ namespace {
 // opened again from an ancestor when the walk comes back to them.
 constexpr std::size_t maxOpenHandles = 48;
 constexpr int maxReadAheadThreads = 8;
+// Folders the read-ahead keeps open beyond the walk's own, however many descriptors are free.
+constexpr int maxReadAheadHeld = 256;
 
 void increment(qint32& counter) {
     if (counter == std::numeric_limits<qint32>::max()) {
@@ -25,9 +27,34 @@ void increment(qint32& counter) {
     ++counter;
 }
 
-// Errors that say nothing about the folder but about the process: they end the walk.
+// Errors that say nothing about the folder but about the process: they end the walk, unless
+// giving descriptors back lets the walk go on.
 bool endsTheWalk(int hostError) {
     return hostError == EMFILE || hostError == ENFILE || hostError == ENOMEM;
+}
+
+// How a walk shares the descriptors the process has free when it starts. The rest of the
+// program keeps a share; the walk keeps room for its own stack and the two folders it opens at
+// a time; the read-ahead gets what is left, each worker one folder it reads and one it may
+// keep past the limit while others check it. Too little for that, and the walk reads alone.
+struct DescriptorPlan {
+    std::size_t walkOpen = 1;  // folders on the walk's stack kept open
+    int threads = 0;           // read-ahead workers
+    int holdLimit = 0;         // the read-ahead keeps nothing open past this tally
+};
+
+DescriptorPlan planDescriptors(int freeDescriptors, int requestedThreads) {
+    DescriptorPlan plan;
+    const int forTheProgram = std::clamp(freeDescriptors / 8, 1, 64);
+    const int budget = freeDescriptors - forTheProgram;
+    plan.walkOpen = std::size_t(std::clamp(budget / 4, 1, int(maxOpenHandles)));
+    const int left = budget - int(plan.walkOpen) - 2;
+    const int threads = std::min(requestedThreads, left / 3);
+    if (threads < 1)
+        return plan;
+    plan.threads = threads;
+    plan.holdLimit = int(plan.walkOpen) + std::min(left - 2 * threads, maxReadAheadHeld);
+    return plan;
 }
 
 }  // namespace
@@ -44,7 +71,8 @@ FolderWalk::FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree, Sca
     : m_fileSystem(fileSystem),
       m_tree(tree),
       m_counters(counters),
-      m_readAheadThreads(defaultReadAheadThreads()) {}
+      m_readAheadThreads(defaultReadAheadThreads()),
+      m_tally(std::make_shared<std::atomic<int>>(0)) {}
 
 FolderWalk::~FolderWalk() = default;
 
@@ -66,7 +94,7 @@ void FolderWalk::scanFolder(const QString& path) {
     const int fd = DirectoryReader::openFolder(m_rootHost);
     if (fd < 0)
         throw FileSystemObject::failureOfHostError(-fd);
-    auto rootHandle = std::make_shared<FolderHandle>(fd);
+    auto rootHandle = std::make_shared<FolderHandle>(fd, m_tally);
     // The scanned folder is entered whatever it is; on a kernel file system its sub-folders
     // are listed but not entered.
     m_rootOnPseudoFileSystem = DirectoryReader::isPseudoFileSystem(fd);
@@ -85,7 +113,9 @@ void FolderWalk::scanFolder(const QString& path) {
     }
     m_counters.subFolderTotal = qint32(root.listing.folderCount);
 
-    // Whatever way the walk ends, the folders it holds open and the workers go with it.
+    // Whatever way the walk ends, the workers stop, and the folders it holds open go with it.
+    // The handles count themselves in the tally, which they own with the walk: they may be let
+    // go in any order.
     struct Cleanup {
         FolderWalk& walk;
         ~Cleanup() {
@@ -99,10 +129,15 @@ void FolderWalk::scanFolder(const QString& path) {
     m_depth = 1;
     m_handlesOpen = 0;
     m_lowestOpen = 0;
+    m_readAheadThreadsUsed = 0;
     if (root.listing.folderCount > 0) {
         keepHandle(root, std::move(rootHandle));
-        if (m_readAheadThreads > 0) {
-            m_readAhead = std::make_unique<FolderReadAhead>(m_readAheadThreads);
+        const DescriptorPlan plan =
+            planDescriptors(DirectoryReader::freeDescriptors(), m_readAheadThreads);
+        m_maxOpen = plan.walkOpen;
+        if (plan.threads > 0) {
+            m_readAhead = std::make_unique<FolderReadAhead>(plan.threads, m_tally, plan.holdLimit);
+            m_readAheadThreadsUsed = plan.threads;
         }
     }
     rootHandle.reset();
@@ -140,7 +175,7 @@ FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
 void FolderWalk::enterNextSubFolder(std::size_t depth) {
     Frame& frame = m_frames[depth];
     const bool enter = depth > 0 || !m_rootOnPseudoFileSystem;
-    if (enter && m_readAhead && !frame.batch && frame.next == 0) {
+    if (enter && m_readAhead && !frame.batch && frame.next == 0 && m_readAhead->mayHoldAnother()) {
         // Nobody reads ahead below this folder yet (the scanned folder, or a worker had no
         // descriptor to spare): hand its sub-folders over now.
         if (handleOf(depth) >= 0) {
@@ -171,18 +206,17 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     std::shared_ptr<FolderReadAhead::Batch> childBatch;
     bool readHere = !frame.batch;
     if (frame.batch) {
-        m_readAhead->take(*frame.batch, index, m_reader, read, childBatch);
+        m_readAhead->take(*frame.batch, index, m_reader, read, childBatch, m_tally);
         // A worker out of descriptors says nothing about the folder: read it here once more.
         readHere = endsTheWalk(read.error);
     }
     if (readHere) {
-        const int parentFd = handleOf(depth);
-        if (parentFd < 0) {
-            read.reset();
-            read.error = -parentFd;
-        } else {
-            read.read(m_reader, parentFd, name,
-                      FaultInjection::any() ? m_tree.key(node) : QString(), true);
+        readHereAt(depth, name, node);
+        // Out of descriptors or memory: give back what the walk can spare and try again, down
+        // to one thread and one folder held open; only then does the walk give up.
+        while (endsTheWalk(read.error) && relieveDescriptors()) {
+            childBatch.reset();
+            readHereAt(depth, name, node);
         }
     }
     if (frame.next == frame.listing.folderCount) {
@@ -220,6 +254,29 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     read.handle.reset();
 }
 
+void FolderWalk::readHereAt(std::size_t depth, const char* name, FolderTree::Node node) {
+    const int parentFd = handleOf(depth);
+    if (parentFd < 0) {
+        m_read.reset();
+        m_read.error = -parentFd;
+        return;
+    }
+    m_read.read(m_reader, parentFd, name, FaultInjection::any() ? m_tree.key(node) : QString(),
+                true, m_tally);
+}
+
+bool FolderWalk::relieveDescriptors() {
+    if (!m_readAhead && m_maxOpen <= 1)
+        return false;
+    // Batches hold folders open for the workers; the walk reads on alone from here.
+    for (std::size_t depth = 0; depth < m_depth; ++depth)
+        m_frames[depth].batch.reset();
+    m_readAhead.reset();
+    m_maxOpen = std::max<std::size_t>(1, m_maxOpen / 2);
+    closeHandlesBeyondLimit();
+    return true;
+}
+
 QString FolderWalk::keyOf(std::size_t depth) const {
     return depth == 0 ? m_rootPath : m_tree.key(m_frames[depth].node);
 }
@@ -254,7 +311,8 @@ int FolderWalk::handleOf(std::size_t depth) {
     if (m_frames[depth].handle)
         return m_frames[depth].handle->fd();
     // Open it again, one name at a time from the nearest ancestor still open (never through a
-    // link), keeping on the way the folders that still have sub-folders to enter.
+    // link), keeping on the way the folders that still have sub-folders to enter, as far as the
+    // limit of open folders allows: the deepest are kept, as the walk needs them first.
     std::size_t start = depth;
     while (start > 0 && !m_frames[start - 1].handle)
         --start;
@@ -263,26 +321,27 @@ int FolderWalk::handleOf(std::size_t depth) {
         const int fd = DirectoryReader::openFolder(m_rootHost);
         if (fd < 0)
             return fd;
-        current = std::make_shared<FolderHandle>(fd);
+        current = std::make_shared<FolderHandle>(fd, m_tally);
+        m_lowestOpen = 0;
         if (depth == 0 || m_frames[0].next < m_frames[0].listing.folderCount) {
             keepHandle(m_frames[0], current);
         }
         start = 1;
     } else {
         current = m_frames[start - 1].handle;
+        m_lowestOpen = std::min(m_lowestOpen, start - 1);
     }
     for (std::size_t k = start; k <= depth; ++k) {
         const QByteArray name = m_tree.hostName(m_frames[k].node).toByteArray();
         const int fd = DirectoryReader::openChild(current->fd(), name.constData());
         if (fd < 0)
             return fd;
-        current = std::make_shared<FolderHandle>(fd);
+        current = std::make_shared<FolderHandle>(fd, m_tally);
         if (k == depth || m_frames[k].next < m_frames[k].listing.folderCount) {
             keepHandle(m_frames[k], current);
+            closeHandlesBeyondLimit();
         }
     }
-    m_lowestOpen = std::min(m_lowestOpen, start - 1);
-    closeHandlesBeyondLimit();
     return m_frames[depth].handle->fd();
 }
 
@@ -303,7 +362,7 @@ void FolderWalk::dropHandle(Frame& frame) {
 
 void FolderWalk::closeHandlesBeyondLimit() {
     // The shallowest go first: the walk needs them again only after everything below is done.
-    while (m_handlesOpen > maxOpenHandles && m_lowestOpen + 1 < m_depth) {
+    while (m_handlesOpen > m_maxOpen && m_lowestOpen + 1 < m_depth) {
         dropHandle(m_frames[m_lowestOpen]);
         ++m_lowestOpen;
     }

@@ -49,14 +49,19 @@ public:
     [[nodiscard]] int readAheadThreads() const { return m_readAheadThreads; }
     // What this machine is given by default: one worker per further processor, at most 8.
     [[nodiscard]] static int defaultReadAheadThreads();
+    // The workers the last walk started with: fewer than asked for when the process had few
+    // descriptors free, none when it had too few to share.
+    [[nodiscard]] int readAheadThreadsUsed() const { return m_readAheadThreadsUsed; }
 
     // ScanFolder(path): walks everything below path. The caller has added the root node (key
     // and text = path). Children of the scanned folder go under the node whose key is the
     // folder's canonical Path, so a path spelled otherwise fails with 35601 at the first node.
     // Throws Failure: 75/76 from GetFolder, 70 (and other numbers) when the scanned folder itself
-    // cannot be read, 6 when a counter overflows, 35601 as said. Nodes and counts added before a
-    // failure stay. A folder below path that cannot be read becomes a node in the state
-    // Unreadable, and the walk goes on.
+    // cannot be read, 6 when a counter overflows, 35601 as said, 67 when the process is out of
+    // descriptors even with the walk reading alone and holding one folder open. Nodes and counts
+    // added before a failure stay. A folder below path that cannot be read becomes a node in the
+    // state Unreadable, and the walk goes on. The walk and its read-ahead share the descriptors
+    // the process has free when it starts, so a low limit (ulimit -n) makes them hold fewer.
     void scanFolder(const QString& path);
 
     // Folders below the scanned one that could not be read in the last walk, and the canonical
@@ -72,6 +77,11 @@ private:
     FolderTree::Node parentOf(std::size_t depth);
     [[nodiscard]] QString keyOf(std::size_t depth) const;  // the Windows path of a frame's folder
     void noteUnreadable(FolderTree::Node node);
+    // Reads the sub-folder `name` of the frame at depth into m_read on this thread.
+    void readHereAt(std::size_t depth, const char* name, FolderTree::Node node);
+    // Out of descriptors: stops the read-ahead, halves the folders the stack keeps open. False
+    // when there was nothing left to give back.
+    bool relieveDescriptors();
     // The open folder of a frame, opened again from its nearest open ancestor if it was closed.
     int handleOf(std::size_t depth);
     void keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle);
@@ -85,6 +95,9 @@ private:
     Progress m_progress;
     Heartbeat m_heartbeat;
     int m_readAheadThreads;
+    int m_readAheadThreadsUsed = 0;
+    HandleTally m_tally;        // every folder this walk and its read-ahead hold open
+    std::size_t m_maxOpen = 1;  // folders the stack keeps open, as the plan allows
 
     DirectoryReader m_reader;
     std::unique_ptr<FolderReadAhead> m_readAhead;

@@ -5,7 +5,7 @@
 
 void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name,
                          const QString& windowsPath, bool keepHandle,
-                         std::atomic<int>* handleTally) {
+                         const HandleTally& handleTally) {
     reset();
     const int fd = DirectoryReader::openChild(parentFd, name);
     if (fd < 0) {

@@ -26,7 +26,8 @@ struct SubFolderRead {
     // (never through a link), reads and sorts its
     // entries. windowsPath is the folder's canonical Windows path for injected faults (empty
     // while none are injected). The folder stays open in `handle` when keepHandle is set and it
-    // has sub-folders; otherwise it is closed before this returns.
+    // has sub-folders (counted in handleTally when one is given); otherwise it is closed before
+    // this returns.
     void read(DirectoryReader& reader, int parentFd, const char* name, const QString& windowsPath,
-              bool keepHandle, std::atomic<int>* handleTally = nullptr);
+              bool keepHandle, const HandleTally& handleTally = {});
 };
