@@ -7,13 +7,17 @@ namespace {
 
 using Byte = unsigned char;
 
-// A byte that shows as a stand-in character: a backslash, or a byte outside valid UTF-8.
+// A byte that shows as a stand-in character: one of the text bytes that have one, or a byte
+// outside valid UTF-8.
 constexpr char16_t standInFor(Byte byte) {
     return char16_t(HostNames::ByteStandInBase + byte);
 }
 
 constexpr bool isReserved(char32_t cp) {
-    return cp == HostNames::BackslashStandIn || (cp >= 0xF780 && cp <= 0xF7FF);
+    if (cp >= 0xF780 && cp <= 0xF7FF)
+        return true;
+    return cp >= HostNames::ByteStandInBase && cp < 0xF780 &&
+           HostNames::hasStandIn(Byte(cp - HostNames::ByteStandInBase));
 }
 
 constexpr bool isContinuation(Byte b) {
@@ -67,7 +71,7 @@ struct Unit {
 inline Unit unitAt(const Byte* p, const Byte* end) {
     const Byte b = *p;
     if (b < 0x80) {
-        if (b == '\\')
+        if (HostNames::hasStandIn(b))
             return {standInFor(b), 1, true};
         return {b, 1, false};
     }
@@ -102,22 +106,32 @@ constexpr std::uint64_t repeated(Byte b) {
     return 0x0101010101010101ULL * b;
 }
 
-// True when some byte of the word is zero (the classic bit trick; exact for this question).
-constexpr bool hasZeroByte(std::uint64_t w) {
-    return ((w - repeated(1)) & ~w & repeated(0x80)) != 0;
+// True when some byte of the word is below n, for a word without bytes >= 0x80 and n <= 0x80
+// (the classic bit trick; exact for this question).
+constexpr bool hasByteBelow(std::uint64_t w, Byte n) {
+    return ((w - repeated(n)) & ~w & repeated(0x80)) != 0;
 }
 
-// The first byte that is not plain ASCII (a byte >= 0x80 or a backslash), or end. Names are
-// mostly ASCII: eight bytes at a time until something needs a closer look.
+constexpr bool hasZeroByte(std::uint64_t w) {
+    return hasByteBelow(w, 1);
+}
+
+constexpr bool isPlainAscii(Byte b) {
+    return b < 0x80 && !HostNames::hasStandIn(b);
+}
+
+// The first byte that is not plain ASCII (a byte >= 0x80 or one with a stand-in), or end.
+// Names are mostly ASCII: eight bytes at a time until something needs a closer look.
 const Byte* skipPlainAscii(const Byte* p, const Byte* end) {
     while (end - p >= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, sizeof w);
-        if ((w & repeated(0x80)) != 0 || hasZeroByte(w ^ repeated('\\')))
+        if ((w & repeated(0x80)) != 0 || hasByteBelow(w, 0x20) || hasZeroByte(w ^ repeated('\\')) ||
+            hasZeroByte(w ^ repeated(':')))
             break;
         p += 8;
     }
-    while (p < end && *p < 0x80 && *p != '\\')
+    while (p < end && isPlainAscii(*p))
         ++p;
     return p;
 }
@@ -132,7 +146,7 @@ bool isPlain(const char* bytes, std::size_t length) {
     while (p < end) {
         const Byte b = *p;
         if (b < 0x80) {
-            if (b == '\\')
+            if (HostNames::hasStandIn(b))
                 return false;
             ++p;
             continue;

@@ -20,11 +20,11 @@ constexpr std::array<Byte, 128> makeUpperTable() {
 constexpr std::array<Byte, 128> upperTable = makeUpperTable();
 
 // A name that shows as itself and holds only single-unit characters whose upper-case form is
-// plain ASCII too: the backslash is excluded, because it is shown as a stand-in character.
+// plain ASCII too: bytes shown as stand-in characters (backslash, colon, controls) are not.
 bool isAsciiName(const char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         const Byte b = Byte(bytes[i]);
-        if (b >= 0x80 || b == '\\')
+        if (b >= 0x80 || HostNames::hasStandIn(b))
             return false;
     }
     return true;

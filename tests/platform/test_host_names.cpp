@@ -71,6 +71,37 @@ void HostNamesTest::mapping_data() {
         << QByteArray("\xef\x9e\x80") << units({0xF7EF, 0xF79E, 0xF780}) << false;
     QTest::newRow("private use next to the stand-ins")
         << QByteArray("\xef\x9d\x9b\xef\x9d\xbf") << units({0xF75B, 0xF77F}) << true;
+    // A colon would name a drive, a line break would split a report line.
+    QTest::newRow("colon") << QByteArray("12:30 backup")
+                           << units({'1', '2', 0xF73A, '3', '0', ' ', 'b', 'a', 'c', 'k', 'u', 'p'})
+                           << false;
+    QTest::newRow("a drive's name") << QByteArray("C:") << units({'C', 0xF73A}) << false;
+    QTest::newRow("drive-relative look")
+        << QByteArray("c:evil.txt") << units({'c', 0xF73A, 'e', 'v', 'i', 'l', '.', 't', 'x', 't'})
+        << false;
+    QTest::newRow("colon after eight ascii bytes")
+        << QByteArray("abcdefgh:i") << units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xF73A, 'i'})
+        << false;
+    QTest::newRow("line feed") << QByteArray("a\nb") << units({'a', 0xF70A, 'b'}) << false;
+    QTest::newRow("carriage return") << QByteArray("a\rb") << units({'a', 0xF70D, 'b'}) << false;
+    QTest::newRow("tab") << QByteArray("\tx") << units({0xF709, 'x'}) << false;
+    QTest::newRow("lowest and highest control")
+        << QByteArray("\x01\x1f") << units({0xF701, 0xF71F}) << false;
+    QTest::newRow("control among the first eight bytes")
+        << QByteArray(
+               "abc\x1b"
+               "defghij")
+        << units({'a', 'b', 'c', 0xF71B, 'd', 'e', 'f', 'g', 'h', 'i', 'j'}) << false;
+    QTest::newRow("delete and space stay") << QByteArray("a\x7f b") << u"a\x7f b"_qs << true;
+    QTest::newRow("other characters Windows refuses stay")
+        << QByteArray("a*b?c\"d<e>f|g") << u"a*b?c\"d<e>f|g"_qs << true;
+    QTest::newRow("colon stand-in spelled in utf-8")
+        << QByteArray("\xef\x9c\xba") << units({0xF7EF, 0xF79C, 0xF7BA}) << false;
+    QTest::newRow("line-feed stand-in spelled in utf-8")
+        << QByteArray("\xef\x9c\x8a") << units({0xF7EF, 0xF79C, 0xF78A}) << false;
+    QTest::newRow("private use where no byte has a stand-in")
+        << QByteArray("\xef\x9c\x80\xef\x9c\xa0\xef\x9c\xbb") << units({0xF700, 0xF720, 0xF73B})
+        << true;
 }
 
 void HostNamesTest::mapping() {
@@ -119,8 +150,10 @@ void HostNamesTest::everyShortNameRoundTrips() {
 void HostNamesTest::namesThatLookAlikeStayDistinct() {
     // A raw 0xE9, the stand-in for it spelled in UTF-8, the real e-acute, a backslash and the
     // backslash stand-in spelled in UTF-8: five host names, five displayed names.
-    const QVector<QByteArray> names = {"\xe9",         "\xef\x9f\xa9", "\xc3\xa9",    "\\",
-                                       "\xef\x9d\x9c", "\xc3",         "\xef\x9f\x83"};
+    // The same for a colon and a line feed against their stand-ins spelled in UTF-8.
+    const QVector<QByteArray> names = {"\xe9",         "\xef\x9f\xa9", "\xc3\xa9",     "\\",
+                                       "\xef\x9d\x9c", "\xc3",         "\xef\x9f\x83", ":",
+                                       "\xef\x9c\xba", "\n",           "\xef\x9c\x8a", "\r\n"};
     QSet<QString> shown;
     for (const QByteArray& name : names)
         shown.insert(HostNames::toDisplay(name));
@@ -131,6 +164,8 @@ void HostNamesTest::typedStandInsAddressRawBytes() {
     // What the user copies out of a report names the same host item.
     QCOMPARE(HostNames::toHost(units({'c', 'a', 'f', 0xF7E9})), QByteArray("caf\xe9"));
     QCOMPARE(HostNames::toHost(units({'a', 0xF75C, 'b'})), QByteArray("a\\b"));
+    QCOMPARE(HostNames::toHost(units({'C', 0xF73A})), QByteArray("C:"));
+    QCOMPARE(HostNames::toHost(units({'a', 0xF70D, 0xF70A})), QByteArray("a\r\n"));
     QCOMPARE(HostNames::toHost(u"caf\u00e9"_qs), QByteArray("caf\xc3\xa9"));
     // A lone surrogate has no bytes of its own; it must not produce invalid UTF-8.
     QCOMPARE(HostNames::toHost(units({'x', 0xD800})), QByteArray("x\xef\xbf\xbd"));

@@ -1,0 +1,187 @@
+// Names a Windows name cannot hold, on the host: a colon ("12:30 backup", "a:b", "c:evil.txt", a
+// file named "C:") and line breaks. Each is scanned, listed on one report line, typed back into
+// the path box and scanned again, sized in the file info box and opened as itself.
+#include "info/IconExtracter.h"
+#include "platform/DocumentOpener.h"
+#include "platform/HostNames.h"
+#include "scan/MainWindowFixture.h"
+
+#include <QFile>
+
+namespace {
+
+QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
+                     const QModelIndex& parent = {}) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex below = findNode(model, text, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+void clickNode(frmMain* window, const QModelIndex& node) {
+    window->TreeView1->scrollTo(node);
+    const QRect row = window->TreeView1->visualRect(node);
+    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
+}
+
+QString shown(const QByteArray& hostName) {
+    return HostNames::toDisplay(hostName);
+}
+
+// The fixture: the hostile names beside a harmless "evil.txt" that a misread "c:evil.txt"
+// would reach instead.
+struct HostileTree {
+    FixtureTree f;
+    HostileTree() {
+        f.folder("t");
+        f.rawFolder("t", "12:30 backup");
+        f.rawFile("t/12:30 backup", "inside.txt");
+        f.rawFolder("t", "line\nbreak");
+        f.rawFile("t/line\nbreak", "x");
+        f.file("t/evil.txt", 5);
+        sized("a:b", 1500);
+        sized("c:evil.txt", 2000);
+        sized("C:", 3);
+        sized("cr\rname", 1001);
+        sized("tab\tname", 0);
+    }
+    void sized(const QByteArray& name, qint64 size) {
+        QFile file(QFile::decodeName(f.hostBytes("t") + '/' + name));
+        if (file.open(QIODevice::WriteOnly))
+            file.resize(size);
+    }
+    [[nodiscard]] QString path(const QByteArray& name = {}) const {
+        return name.isEmpty() ? f.windowsPath("t") : f.windowsPath("t") + u'\\' + shown(name);
+    }
+};
+
+}  // namespace
+
+class HostileNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        m_opened.clear();
+        DocumentOpener::setOpenerForTesting([this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        });
+    }
+    void cleanup() { DocumentOpener::setOpenerForTesting({}); }
+
+    // Every node is exactly one line, and every line names its item.
+    void scannedOneLineEach() {
+        const HostileTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.path());
+        window->Command1_Click();
+        QVERIFY(m_boxes.boxes.isEmpty());
+
+        const QStringList nodes = {
+            tree.path(),
+            tree.path("12:30 backup"),
+            tree.path("12:30 backup") + QStringLiteral("\\inside.txt"),
+            tree.path("line\nbreak"),
+            tree.path("line\nbreak") + QStringLiteral("\\x"),
+            // Files in the order of their displayed names: a stand-in sorts after the letters.
+            tree.path("a:b"),
+            tree.path("cr\rname"),
+            tree.path("C:"),
+            tree.path("c:evil.txt"),
+            tree.path("evil.txt"),
+            tree.path("tab\tname"),
+        };
+        const QString report = QString::fromUtf8(window->RichTextBox1->bytes());
+        const QStringList lines = report.split(u'\n');
+        QCOMPARE(lines.size(), 9 + nodes.size() + 1);  // the last line feed ends the last line
+        QCOMPARE(lines.mid(9, nodes.size()), nodes);
+        QVERIFY(!report.contains(u'\r'));
+        QCOMPARE(window->Label1->text(),
+                 QStringLiteral("Number of Lines: %1").arg(9 + nodes.size()));
+        QCOMPARE(window->TreeView1->model()->rowCount(window->TreeView1->model()->index(0, 0)), 8);
+    }
+
+    // A folder's line copied out of the report and typed back is that folder.
+    void typedBackAndScanned_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("colon") << QByteArray("12:30 backup") << "inside.txt";
+        QTest::newRow("line feed") << QByteArray("line\nbreak") << "x";
+    }
+    void typedBackAndScanned() {
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, inside);
+        const HostileTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.path());
+        window->Command1_Click();
+        const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
+        const QString listed = tree.path(folder);
+        QVERIFY(lines.contains(listed));
+
+        window->Text1->setText(listed);
+        QCOMPARE(pathBoxColour(window), white);
+        QVERIFY(window->Command1->isEnabled());
+        window->Command1_Click();
+        QVERIFY(m_boxes.boxes.isEmpty());
+        const QStringList again = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
+        QCOMPARE(again.at(3), QStringLiteral("            ") + listed);
+        QCOMPARE(again.mid(9), (QStringList{listed, listed + u'\\' + inside, QString()}));
+        QCOMPARE(window->Text1->text(), listed);
+    }
+
+    // A click shows the item's own name and size, and "Open" hands over that very item.
+    void sizedAndOpenedAsThemselves_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("a:b") << QByteArray("a:b") << "1.5 kb";
+        QTest::newRow("c:evil.txt") << QByteArray("c:evil.txt") << "2 kb";
+        QTest::newRow("a file named C:") << QByteArray("C:") << "3 bytes";
+        QTest::newRow("carriage return") << QByteArray("cr\rname") << "1 kb";
+        QTest::newRow("tab") << QByteArray("tab\tname") << "0 bytes";
+        QTest::newRow("folder with a colon") << QByteArray("12:30 backup") << "0 bytes";
+    }
+    void sizedAndOpenedAsThemselves() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, size);
+        const HostileTree tree;
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        window->Text1->setText(tree.path());
+        window->Command1_Click();
+        frmFile* box = frmFile::box();
+        clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
+        QCOMPARE(box->Label1->text(), QStringLiteral("evil.txt\n5 bytes"));
+
+        const QModelIndex node = findNode(window->TreeView1->model(), shown(name));
+        QVERIFY(node.isValid());
+        clickNode(window, node);
+        QCOMPARE(box->Label1->text(), shown(name) + u'\n' + size);
+        QCOMPARE(box->Label2->text(), shown(name));
+        QVERIFY(!box->IconExtracter1->isBlank());
+
+        QTest::mouseClick(box->Label3, Qt::LeftButton);
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(QFile::encodeName(m_opened.first().toLocalFile()),
+                 tree.f.hostBytes("t") + '/' + name);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+    QList<QUrl> m_opened;
+};
+
+QTEST_MAIN(HostileNamesTest)
+#include "test_hostile_names.moc"
