@@ -7,7 +7,8 @@
 // (QSettings' user scope), section "Foldertrek". All values are text. This is the one place
 // that knows the keys.
 namespace Settings {
-// "Last": the folder a folder-scan window opens on. Default "C:\".
+// "Last": the folder a folder-scan window opens on. Default "C:\", also for a stored text
+// longer than the longest path (32,767 characters).
 [[nodiscard]] QString last();
 void setLast(const QString& folder);
 

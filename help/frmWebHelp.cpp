@@ -104,10 +104,10 @@ void frmWebHelp::closeEvent(QCloseEvent* event) {
 void frmWebHelp::Navigate(const QString& address) {
     // Like the browser control, a bare "www.example.com" is taken as a web address.
     const QUrl url = QUrl::fromUserInput(address);
-    // The addresses come from the settings store: only pages go to the engine, never scripts
-    // or other schemes. Anything else fails as a page that cannot be loaded.
+    // The addresses come from the settings store: only web pages and the program's own help go
+    // to the engine, never scripts, files of this computer or other schemes. Anything else
+    // fails as a page that cannot be loaded.
     static const QStringList pageSchemes = {QStringLiteral("http"), QStringLiteral("https"),
-                                            QStringLiteral("file"),
                                             QString::fromLatin1(HelpSchemeHandler::scheme())};
     if (!url.isValid() || !pageSchemes.contains(url.scheme())) {
         const QString reported = url.isValid() ? url.toString() : address;

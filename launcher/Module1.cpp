@@ -8,14 +8,41 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 const QString title = QStringLiteral("Helpdoor");
 
+// The failure message, kept where the handler below can reach it.
+QString& pendingMessage() {
+    static QString text;
+    return text;
+}
+
+// Qt ends a program whose display cannot be opened with a fatal message and an abort. Helpdoor
+// has a message to give all the same: it goes to standard error, and Helpdoor exits with its
+// failure code instead of a crash.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+        return;
+    }
+    const QString text = title + QStringLiteral(": ") + pendingMessage() +
+                         QStringLiteral("\n(No display could be opened to show this message: ") +
+                         message.trimmed() + QStringLiteral(")\n");
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // The failure message is the only window Helpdoor ever shows, so only then does it need the GUI.
 void showMessage(const QString& text, int argc, char** argv) {
+    pendingMessage() = text;
+    const QtMessageHandler previous = qInstallMessageHandler(endWithoutDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QStringLiteral(HELPDOOR_VERSION));
     // The desktop theme's icon where Foldertrek is installed, else the picture built in.

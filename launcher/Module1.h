@@ -24,6 +24,7 @@ namespace Module1 {
 [[nodiscard]] int run(const QString& ownFolder,
                       const std::function<void(const QString& text)>& reportFailure);
 
-// The program: its arguments are ignored.
+// The program: its arguments are ignored. When no display can be opened to show the failure
+// message, the message goes to standard error and the exit code is 1 all the same.
 int Main(int argc, char** argv);
 }  // namespace Module1

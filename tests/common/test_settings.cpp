@@ -23,7 +23,8 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::newRow("drive root") << QStringLiteral("C:\\");
         QTest::newRow("empty text") << QString();
-        QTest::newRow("folder with blanks and unicode") << QStringLiteral("D:\\Mes documents\\Ünïcode");
+        QTest::newRow("folder with blanks and unicode")
+            << QStringLiteral("D:\\Mes documents\\Ünïcode");
         QTest::newRow("equals sign and semicolon") << QStringLiteral("C:\\a=b;c");
     }
     void lastRoundTrip() {
@@ -32,6 +33,22 @@ private slots:
         QCOMPARE(Settings::last(), folder);
         // An empty text is stored as a value, not taken for an absent key.
         QVERIFY(QSettings(Settings::filePath(), QSettings::IniFormat).contains("Foldertrek/Last"));
+    }
+
+    // A text longer than the longest path counts as absent.
+    void hugeLastCountsAsAbsent_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("longest path") << 32767 << true;
+        QTest::newRow("one more") << 32768 << false;
+        QTest::newRow("a million") << 1000000 << false;
+    }
+    void hugeLastCountsAsAbsent() {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        const QString huge = QStringLiteral("C:\\") + QString(length - 3, u'x');
+        m_sandbox.setRaw("Last", huge);
+        QCOMPARE(Settings::last(), kept ? huge : QStringLiteral("C:\\"));
     }
 
     void showFileBoxStoresTrueAndFalse() {

@@ -94,6 +94,8 @@ private slots:
     void reopeningStartsFresh();
     void failedPageShowsOneBox_data();
     void failedPageShowsOneBox();
+    void refusedHelpHomeLoadsNothing_data();
+    void refusedHelpHomeLoadsNothing();
     void offlineHelpHomeLoads();
     void helpAddressesMapToPages_data();
     void helpAddressesMapToPages();
@@ -340,6 +342,13 @@ void tst_frmWebHelp::failedPageShowsOneBox_data() {
     QTest::newRow("script address refused")
         << "<help>"
         << "javascript:alert(1)" << true << "javascript:alert(1)";
+    QTest::newRow("file address refused")
+        << "<help>"
+        << "file:///etc/hostname" << true << "file:///etc/hostname";
+    QTest::newRow("host path refused") << "<help>"
+                                       << "/etc/hostname" << true << "file:///etc/hostname";
+    QTest::newRow("other scheme refused") << "<help>"
+                                          << "ftp://127.0.0.1/" << true << "ftp://127.0.0.1/";
     QTest::newRow("missing help page")
         << "foldertrek-help://home/missing.html"
         << "<maker>" << false << "foldertrek-help://home/missing.html";
@@ -384,6 +393,33 @@ void tst_frmWebHelp::failedPageShowsOneBox() {
     window->Command1->click();
     QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
     QCOMPARE(m_boxes.boxes.size(), 1);
+}
+
+// A help home the window may not load: the box at load, and nothing of it shown.
+void tst_frmWebHelp::refusedHelpHomeLoadsNothing_data() {
+    QTest::addColumn<QString>("helpHome");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("file address") << "file:///etc/hostname"
+                                  << "file:///etc/hostname";
+    QTest::newRow("host path") << "/etc/hostname"
+                               << "file:///etc/hostname";
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/"
+                                  << "ftp://127.0.0.1/";
+}
+
+void tst_frmWebHelp::refusedHelpHomeLoadsNothing() {
+    QFETCH(QString, helpHome);
+    QFETCH(QString, reported);
+    m_settings.setRaw(QStringLiteral("HelpHomeAddress"), helpHome);
+    frmWebHelp* window = frmWebHelp::showHelp();
+    QTRY_COMPARE(m_boxes.texts(), QStringList{"Unable to load the page:\n" + reported + "\n"});
+    QVERIFY(settle(window->WebBrowser1));
+    QVERIFY(window->WebBrowser1->url().scheme() != QLatin1String("file"));
+    QCOMPARE(evaluate(window->WebBrowser1,
+                      QStringLiteral("document.body ? document.body.innerText : ''"))
+                 .toString(),
+             QString());
+    QVERIFY(window->isVisible());
 }
 
 void tst_frmWebHelp::offlineHelpHomeLoads() {

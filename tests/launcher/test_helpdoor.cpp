@@ -48,6 +48,7 @@ private slots:
     void startsFoldertrekWithSlashH();
     void aloneReportsFileNotFound_data();
     void aloneReportsFileNotFound();
+    void aloneWithoutADisplayTellsOnStandardError();
 };
 
 void tst_helpdoor::mainProgramIsBesideHelpdoor_data() {
@@ -143,6 +144,33 @@ void tst_helpdoor::aloneReportsFileNotFound() {
                                    "same folder as foldertrek."});
     QVERIFY(!Module1::startMainProgram(program));
     QVERIFY(!QFile::exists(folder.filePath("args.txt")));
+}
+
+// The real program, alone and with a display that cannot be opened: no crash, the message on
+// standard error, the failure's exit code.
+void tst_helpdoor::aloneWithoutADisplayTellsOnStandardError() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString helpdoor = QDir(root.path()).filePath("helpdoor");
+    QVERIFY(QFile::copy(QStringLiteral(HELPDOOR_EXECUTABLE), helpdoor));
+    int display = 77;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+        ++display;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(helpdoor, {});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(
+        errors.contains("Helpdoor: File not found:\n" + QDir(root.path()).filePath("foldertrek")),
+        qPrintable(errors));
+    QVERIFY2(errors.contains("No display could be opened"), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(tst_helpdoor)

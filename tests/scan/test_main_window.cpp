@@ -15,7 +15,17 @@ private slots:
     }
     void cleanup() { FaultInjection::clear(); }
 
+    // No "Last", or one longer than any path (which would only stall the start in eliding the
+    // caption): the window opens on the default.
+    void firstStartOpensOnTheDriveRoot_data() {
+        QTest::addColumn<int>("storedLength");
+        QTest::newRow("no setting") << 0;
+        QTest::newRow("Last of three million characters") << 3000000;
+    }
     void firstStartOpensOnTheDriveRoot() {
+        QFETCH(int, storedLength);
+        if (storedLength > 0)
+            m_sandbox.setRaw("Last", QStringLiteral("C:\\") + QString(storedLength - 3, u'a'));
         FrameSession session;
         frmMain* window = frmMain::primaryIfOpen();
         QVERIFY(window);
