@@ -16,6 +16,7 @@ packages=(
     xdotool x11-utils                   # ... which drive the program as a person would
     desktop-file-utils appstream        # the install test validates menu entries and metainfo
     imagemagick                         # scripts/take-screenshots.sh captures the windows
+    clang libclang-rt-14-dev            # the fuzz targets: clang with libFuzzer and sanitizers
 )
 
 missing=()

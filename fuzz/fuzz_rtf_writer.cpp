@@ -1,0 +1,140 @@
+// The RTF writer: its output is 7-bit text with balanced groups, and a reader of the RTF it
+// writes gets back exactly the text it was given (each byte that is not valid UTF-8 as U+FFFD).
+#include "FuzzInput.h"
+#include "scan/RtfWriter.h"
+
+namespace {
+
+// The text the writer is to keep: valid UTF-8 decoded, every other byte one U+FFFD. Written
+// apart from the writer's own decoder: by the shortest encoding each code point allows.
+QString expectedText(const QByteArray& bytes) {
+    QString text;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = p[i];
+        const int length = lead < 0x80    ? 1
+                           : lead >= 0xF8 ? 0
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 0;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = length > 0 && i + length <= size;
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (p[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid =
+            valid && cp >= shortest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!valid) {
+            text.append(QChar(u'\xFFFD'));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            text.append(QChar::highSurrogate(cp));
+            text.append(QChar::lowSurrogate(cp));
+        } else {
+            text.append(QChar(char16_t(cp)));
+        }
+        i += length;
+    }
+    return text;
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Reads the text of the RTF the writer emits: groups, the font table (skipped), \par, \tab,
+// \'hh (code page 1252, which the writer uses for ASCII only), \uN with one fallback character,
+// the escaped \\ \{ \}, and plain characters; every other control word is a formatting one.
+// Line breaks in the RTF itself are not text.
+QString readRtf(const QByteArray& rtf) {
+    QString text;
+    int depth = 0;
+    int skipDepth = 0;  // inside the font table: nothing is text
+    qsizetype i = 0;
+    const qsizetype size = rtf.size();
+    auto put = [&](QChar c) {
+        if (skipDepth == 0)
+            text.append(c);
+    };
+    while (i < size) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            ++depth;
+            ++i;
+        } else if (c == '}') {
+            FUZZ_CHECK(depth > 0);
+            if (skipDepth == depth)
+                skipDepth = 0;
+            --depth;
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            ++i;
+        } else if (c != '\\') {
+            put(QChar(char16_t(static_cast<unsigned char>(c))));
+            ++i;
+        } else {
+            FUZZ_CHECK(i + 1 < size);
+            const char next = rtf.at(i + 1);
+            if (next == '\\' || next == '{' || next == '}') {
+                put(QChar(char16_t(next)));
+                i += 2;
+            } else if (next == '\'') {
+                FUZZ_CHECK(i + 3 < size);
+                bool ok = false;
+                const int byte = rtf.mid(i + 2, 2).toInt(&ok, 16);
+                FUZZ_CHECK(ok && byte < 0x80);
+                put(QChar(char16_t(byte)));
+                i += 4;
+            } else {
+                FUZZ_CHECK(isLetter(next));
+                qsizetype end = i + 1;
+                while (end < size && isLetter(rtf.at(end)))
+                    ++end;
+                const QByteArray word = rtf.mid(i + 1, end - i - 1);
+                qsizetype numberEnd = end;
+                if (numberEnd < size && rtf.at(numberEnd) == '-')
+                    ++numberEnd;
+                while (numberEnd < size && rtf.at(numberEnd) >= '0' && rtf.at(numberEnd) <= '9')
+                    ++numberEnd;
+                const QByteArray number = rtf.mid(end, numberEnd - end);
+                i = numberEnd;
+                if (i < size && rtf.at(i) == ' ')
+                    ++i;  // the delimiter of the control word
+                if (word == "fonttbl") {
+                    skipDepth = depth;
+                } else if (word == "par") {
+                    put(QChar(u'\n'));
+                } else if (word == "tab") {
+                    put(QChar(u'\t'));
+                } else if (word == "u") {
+                    const int unit = number.toInt();
+                    FUZZ_CHECK(unit >= -32768 && unit <= 32767);
+                    put(QChar(char16_t(unit < 0 ? unit + 65536 : unit)));
+                    FUZZ_CHECK(i < size);
+                    ++i;  // one fallback character (\uc1)
+                }
+            }
+        }
+    }
+    FUZZ_CHECK(depth == 0);
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray rtf = RtfWriter::fromUtf8(text);
+    FUZZ_CHECK(rtf.startsWith("{\\rtf1"));
+    for (const char c : rtf)
+        FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
+    FUZZ_CHECK(readRtf(rtf) == expectedText(text));
+    return 0;
+}
