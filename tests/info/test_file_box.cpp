@@ -9,26 +9,6 @@
 
 namespace {
 
-QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
-                     const QModelIndex& parent = {}) {
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.data().toString() == text)
-            return index;
-        const QModelIndex below = findNode(model, text, index);
-        if (below.isValid())
-            return below;
-    }
-    return {};
-}
-
-// Clicks a node the way the user does: on its row in the tree view.
-void clickNode(frmMain* window, const QModelIndex& node) {
-    window->TreeView1->scrollTo(node);
-    const QRect row = window->TreeView1->visualRect(node);
-    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
-}
-
 QPoint besideFrame() {
     const QRect outer = frmMDI::instance()->frameGeometry();
     return {outer.x() + outer.width(), outer.y()};

@@ -60,3 +60,24 @@ inline QStringList treeOutline(const QAbstractItemModel* model, const QModelInde
     }
     return lines;
 }
+
+// The first node, depth first, whose text is `text`.
+inline QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
+                            const QModelIndex& parent = {}) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex below = findNode(model, text, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+// Clicks a node the way the user does: on its row in the tree view.
+inline void clickNode(frmMain* window, const QModelIndex& node) {
+    window->TreeView1->scrollTo(node);
+    const QRect row = window->TreeView1->visualRect(node);
+    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
+}

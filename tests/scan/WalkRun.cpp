@@ -3,6 +3,8 @@
 #include "platform/Failure.h"
 #include "scan/FolderWalk.h"
 
+#include <QDir>
+
 QStringList WalkRun::nodes() const {
     QStringList result;
     if (tree.isEmpty())
@@ -27,6 +29,19 @@ QStringList WalkRun::nodes() const {
         result << line;
     }
     return result;
+}
+
+QString WalkRun::summary() const {
+    return nodes().join(u'|') + QStringLiteral("#folders=%1#files=%2#failure=%3")
+                                    .arg(counters.folderCount)
+                                    .arg(counters.fileCount)
+                                    .arg(failure);
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                   .size());
 }
 
 std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,

@@ -25,7 +25,12 @@ struct WalkRun {
     // Each node after the root as its key relative to the root's, "\" between names, with "/"
     // after a folder that was read, " (unreadable)" or " (not entered)" after the others.
     [[nodiscard]] QStringList nodes() const;
+    // The nodes, the counts and the failure in one text, to compare two walks.
+    [[nodiscard]] QString summary() const;
 };
+
+// The descriptors the test process holds open now.
+[[nodiscard]] int openDescriptors();
 
 // Walks path with the given read-ahead threads; preset may set counters first.
 std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,

@@ -10,25 +10,6 @@
 
 namespace {
 
-QModelIndex findNode(const QAbstractItemModel* model, const QString& text,
-                     const QModelIndex& parent = {}) {
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.data().toString() == text)
-            return index;
-        const QModelIndex below = findNode(model, text, index);
-        if (below.isValid())
-            return below;
-    }
-    return {};
-}
-
-void clickNode(frmMain* window, const QModelIndex& node) {
-    window->TreeView1->scrollTo(node);
-    const QRect row = window->TreeView1->visualRect(node);
-    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
-}
-
 QString shown(const QByteArray& hostName) {
     return HostNames::toDisplay(hostName);
 }
@@ -60,6 +41,14 @@ struct HostileTree {
     }
 };
 
+// The primary window after a scan of the fixture's folder.
+frmMain* scanned(const HostileTree& tree) {
+    frmMain* window = frmMain::primaryIfOpen();
+    window->Text1->setText(tree.path());
+    window->Command1_Click();
+    return window;
+}
+
 }  // namespace
 
 class HostileNamesTest : public QObject {
@@ -81,9 +70,7 @@ private slots:
     void scannedOneLineEach() {
         const HostileTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(tree.path());
-        window->Command1_Click();
+        frmMain* window = scanned(tree);
         QVERIFY(m_boxes.boxes.isEmpty());
 
         const QStringList nodes = {
@@ -122,9 +109,7 @@ private slots:
         QFETCH(QString, inside);
         const HostileTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(tree.path());
-        window->Command1_Click();
+        frmMain* window = scanned(tree);
         const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         const QString listed = tree.path(folder);
         QVERIFY(lines.contains(listed));
@@ -156,9 +141,7 @@ private slots:
         QFETCH(QString, size);
         const HostileTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
-        window->Text1->setText(tree.path());
-        window->Command1_Click();
+        frmMain* window = scanned(tree);
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
         QCOMPARE(box->Label1->text(), QStringLiteral("evil.txt\n5 bytes"));

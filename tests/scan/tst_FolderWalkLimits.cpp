@@ -15,12 +15,6 @@
 
 namespace {
 
-int openDescriptors() {
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-                   .size());
-}
-
 // Lowers the process's descriptor limit (the soft one, as ulimit -n does) while alive.
 class DescriptorLimit {
 public:
@@ -130,10 +124,7 @@ private slots:
         // The workers race the failing walk: a few rounds make sure some had folders open.
         for (int round = 0; round < 20; ++round) {
             const auto ahead = runWalk(path, 8);
-            QCOMPARE(ahead->failure, failure);
-            QCOMPARE(ahead->nodes(), single->nodes());
-            QCOMPARE(ahead->counters.folderCount, single->counters.folderCount);
-            QCOMPARE(ahead->counters.fileCount, single->counters.fileCount);
+            QCOMPARE(ahead->summary(), single->summary());
             QCOMPARE(openDescriptors(), descriptorsBefore);
         }
     }
@@ -174,10 +165,7 @@ private slots:
             QVERIFY(lowered.isSet());
             limited = runWalk(path, threads);
         }
-        QCOMPARE(limited->failure, 0);
-        QCOMPARE(limited->nodes(), unlimited->nodes());
-        QCOMPARE(limited->counters.folderCount, unlimited->counters.folderCount);
-        QCOMPARE(limited->counters.fileCount, unlimited->counters.fileCount);
+        QCOMPARE(limited->summary(), unlimited->summary());
         QCOMPARE(limited->progress, unlimited->progress);
         QCOMPARE(openDescriptors(), descriptorsBefore);
     }
