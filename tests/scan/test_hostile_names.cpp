@@ -55,16 +55,19 @@ class HostileNamesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        m_opened.clear();
+    // "Open" is caught here instead of starting an application.
+    void initTestCase() {
         DocumentOpener::setOpenerForTesting([this](const QUrl& url) {
             m_opened << url;
             return true;
         });
     }
-    void cleanup() { DocumentOpener::setOpenerForTesting({}); }
+    void cleanupTestCase() { DocumentOpener::setOpenerForTesting({}); }
+    void init() {
+        m_sandbox.clear();
+        m_boxes.reset();
+        m_opened.clear();
+    }
 
     // Every node is exactly one line, and every line names its item.
     void scannedOneLineEach() {
