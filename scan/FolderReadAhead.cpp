@@ -147,11 +147,10 @@ void FolderReadAhead::waitUntilRead(const Batch& batch, std::uint32_t index) {
 }
 
 void FolderReadAhead::take(Batch& batch, std::uint32_t index, DirectoryReader& reader,
-                           SubFolderRead& out, std::shared_ptr<Batch>& childBatch,
-                           const HandleTally& tally) {
+                           SubFolderRead& out, std::shared_ptr<Batch>& childBatch) {
     childBatch.reset();
     if (std::shared_ptr<FolderHandle> parent = batch.claim(index)) {
-        out.read(reader, parent->fd(), batch.name(index), batch.windowsPath(index), true, tally);
+        out.read(reader, parent->fd(), batch.name(index), batch.windowsPath(index), true, m_tally);
         return;
     }
     waitUntilRead(batch, index);

@@ -46,9 +46,9 @@ public:
     // The outcome for sub-folder `index` of a batch. childBatch is the read-ahead of that
     // sub-folder's own sub-folders when a worker has started it, else empty; out.handle may
     // hold the sub-folder open when it has sub-folders. A sub-folder no worker has started is
-    // read here, its handle counted in tally.
+    // read here, on the caller's thread.
     void take(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out,
-              std::shared_ptr<Batch>& childBatch, const HandleTally& tally);
+              std::shared_ptr<Batch>& childBatch);
 
 private:
     struct Task {

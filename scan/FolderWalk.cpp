@@ -206,7 +206,7 @@ void FolderWalk::enterNextSubFolder(std::size_t depth) {
     std::shared_ptr<FolderReadAhead::Batch> childBatch;
     bool readHere = !frame.batch;
     if (frame.batch) {
-        m_readAhead->take(*frame.batch, index, m_reader, read, childBatch, m_tally);
+        m_readAhead->take(*frame.batch, index, m_reader, read, childBatch);
         // A worker out of descriptors says nothing about the folder: read it here once more.
         readHere = endsTheWalk(read.error);
     }

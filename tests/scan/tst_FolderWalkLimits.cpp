@@ -83,7 +83,7 @@ private slots:
         parent.reset();
         SubFolderRead first;
         std::shared_ptr<FolderReadAhead::Batch> below;
-        readAhead->take(*batch, 0, reader, first, below, tally);
+        readAhead->take(*batch, 0, reader, first, below);
         QCOMPARE(first.error, 0);
         QVERIFY(first.handle != nullptr);
         QVERIFY(tally->load() >= 1);
