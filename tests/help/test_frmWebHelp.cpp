@@ -94,6 +94,7 @@ private slots:
     void reopeningStartsFresh();
     void failedPageShowsOneBox_data();
     void failedPageShowsOneBox();
+    void aPageCannotLeadToAFile();
     void refusedHelpHomeLoadsNothing_data();
     void refusedHelpHomeLoadsNothing();
     void offlineHelpHomeLoads();
@@ -123,6 +124,8 @@ void tst_frmWebHelp::initTestCase() {
     m_help.addPage(QStringLiteral("/second"), QStringLiteral("Help Second"),
                    QStringLiteral("<a id='next' href='/third'>next</a>"));
     m_help.addPage(QStringLiteral("/third"), QStringLiteral("Help Third"));
+    m_help.addPage(QStringLiteral("/local"), QStringLiteral("Help Local"),
+                   QStringLiteral("<a id='file' href='file:///etc/hostname'>this computer</a>"));
     m_maker.addPage(QStringLiteral("/"), QStringLiteral("Maker Home"));
     QVERIFY(m_help.start());
     QVERIFY(m_maker.start());
@@ -393,6 +396,19 @@ void tst_frmWebHelp::failedPageShowsOneBox() {
     window->Command1->click();
     QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
     QCOMPARE(m_boxes.boxes.size(), 1);
+}
+
+// A web page's link to a file of this computer goes nowhere: the page stays.
+void tst_frmWebHelp::aPageCannotLeadToAFile() {
+    m_settings.setRaw(QStringLiteral("HelpHomeAddress"), m_help.address() + "/local");
+    frmWebHelp* window = frmWebHelp::showHelp();
+    QWebEngineView* view = window->WebBrowser1;
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Local"), 20000);
+    QVERIFY(clickLink(view, QStringLiteral("#file")));
+    QVERIFY(settle(view));
+    QVERIFY(settle(view));
+    QCOMPARE(view->url().scheme(), QStringLiteral("http"));
+    QCOMPARE(view->title(), QStringLiteral("Help Local"));
 }
 
 // A help home the window may not load: the box at load, and nothing of it shown.
