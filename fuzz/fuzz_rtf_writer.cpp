@@ -1,5 +1,7 @@
-// The RTF writer: its output is 7-bit text with balanced groups, and a reader of the RTF it
-// writes gets back exactly the text it was given (each byte that is not valid UTF-8 as U+FFFD).
+// The RTF writer: its output is 7-bit text with balanced groups, a reader of the RTF it writes
+// gets back exactly the text it was given (each byte that is not valid UTF-8 as U+FFFD) and the
+// font's family (less what a font table cannot hold), and the document handed out piece by piece
+// is the whole document.
 #include "FuzzInput.h"
 #include "scan/RtfWriter.h"
 
@@ -49,20 +51,22 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Reads the text of the RTF the writer emits: groups, the font table (skipped), \par, \tab,
+struct ReadBack {
+    QString text;
+    QString fontTable;  // the text inside the font table: the family and its ";"
+};
+
+// Reads the text of the RTF the writer emits: groups, the font table (kept apart), \par, \tab,
 // \'hh (code page 1252, which the writer uses for ASCII only), \uN with one fallback character,
 // the escaped \\ \{ \}, and plain characters; every other control word is a formatting one.
 // Line breaks in the RTF itself are not text.
-QString readRtf(const QByteArray& rtf) {
-    QString text;
+ReadBack readRtf(const QByteArray& rtf) {
+    ReadBack read;
     int depth = 0;
-    int skipDepth = 0;  // inside the font table: nothing is text
+    int fontTableDepth = 0;  // inside the font table: its text is not the document's
     qsizetype i = 0;
     const qsizetype size = rtf.size();
-    auto put = [&](QChar c) {
-        if (skipDepth == 0)
-            text.append(c);
-    };
+    auto put = [&](QChar c) { (fontTableDepth == 0 ? read.text : read.fontTable).append(c); };
     while (i < size) {
         const char c = rtf.at(i);
         if (c == '{') {
@@ -70,8 +74,8 @@ QString readRtf(const QByteArray& rtf) {
             ++i;
         } else if (c == '}') {
             FUZZ_CHECK(depth > 0);
-            if (skipDepth == depth)
-                skipDepth = 0;
+            if (fontTableDepth == depth)
+                fontTableDepth = 0;
             --depth;
             ++i;
         } else if (c == '\r' || c == '\n') {
@@ -108,7 +112,7 @@ QString readRtf(const QByteArray& rtf) {
                 if (i < size && rtf.at(i) == ' ')
                     ++i;  // the delimiter of the control word
                 if (word == "fonttbl") {
-                    skipDepth = depth;
+                    fontTableDepth = depth;
                 } else if (word == "par") {
                     put(QChar(u'\n'));
                 } else if (word == "tab") {
@@ -124,17 +128,47 @@ QString readRtf(const QByteArray& rtf) {
         }
     }
     FUZZ_CHECK(depth == 0);
-    return text;
+    return read;
+}
+
+// The family as the font table can hold it: without ";" and control characters.
+QString expectedFamily(const QString& family) {
+    QByteArray kept;
+    for (const char c : family.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && c != ';' && byte != 0x7F)
+            kept += c;
+    }
+    return QString::fromUtf8(kept);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QByteArray rtf = RtfWriter::fromUtf8(text);
+    // The first byte gives the length of the family (up to 31 bytes), the next the size in
+    // quarter points; the rest is the text.
+    if (size < 2)
+        return 0;
+    const std::size_t familyLength = std::min<std::size_t>(data[0] & 31, size - 2);
+    RtfWriter::Font font;
+    font.family =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(familyLength));
+    font.pointSize = data[1] / 4.0;
+    const std::size_t start = 2 + familyLength;
+    const QByteArray text(reinterpret_cast<const char*>(data + start), qsizetype(size - start));
+
+    const QByteArray rtf = RtfWriter::fromUtf8(text, font);
     FUZZ_CHECK(rtf.startsWith("{\\rtf1"));
     for (const char c : rtf)
         FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
-    FUZZ_CHECK(readRtf(rtf) == expectedText(text));
+    const ReadBack read = readRtf(rtf);
+    FUZZ_CHECK(read.text == expectedText(text));
+    FUZZ_CHECK(read.fontTable == expectedFamily(font.family) + u';');
+
+    RtfWriter pieces(text, font);
+    QByteArray joined;
+    for (QByteArray piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
+        joined += piece;
+    FUZZ_CHECK(joined == rtf);
     return 0;
 }
