@@ -8,13 +8,14 @@
 #include <QToolTip>
 #include <QTreeView>
 
-FolderTreeFit::FolderTreeFit(QTreeView* view) : QObject(view), m_view(view) {
+FolderTreeFit::FolderTreeFit(QTreeView* view)
+    : QObject(view), m_view(view), m_viewport(view->viewport()) {
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(QHeaderView::Fixed);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setTextElideMode(Qt::ElideRight);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &FolderTreeFit::schedule);
     // The rows' count changes the range (expanding all, collapsing), even without a signal.
@@ -90,7 +91,7 @@ bool FolderTreeFit::showFullText(QHelpEvent* event) {
 }
 
 bool FolderTreeFit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view->viewport()) {
+    if (watched == m_viewport) {
         if (event->type() == QEvent::Resize)
             schedule();
         else if (event->type() == QEvent::ToolTip && showFullText(static_cast<QHelpEvent*>(event)))

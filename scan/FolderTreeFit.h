@@ -33,5 +33,8 @@ private:
     bool showFullText(QHelpEvent* event);
 
     QTreeView* m_view;
+    // The view's viewport, whose events are watched. Only compared: its last events come while
+    // the view is being destroyed, when the view itself may no longer be asked anything.
+    QObject* m_viewport;
     bool m_scheduled = false;
 };
