@@ -1,7 +1,7 @@
 #include "ProgramEnd.h"
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 std::function<void()>& testHandler() {
@@ -19,7 +19,7 @@ void endNow() {
     }
     // No destructors, no close events: every setting was synced when it was written.
     std::fflush(nullptr);
-    ::_exit(0);
+    std::_Exit(0);
 }
 
 void setHandlerForTesting(std::function<void()> handler) { testHandler() = std::move(handler); }

@@ -1,11 +1,10 @@
 #include "Settings.h"
 
-#include <QSettings>
+#include "platform/SettingsStore.h"
 
 namespace {
 
-const QString section = QStringLiteral("Foldertrek/");
-const QString drivesSection = QStringLiteral("Drives");
+const QString section = QStringLiteral("Foldertrek");
 
 // Built-in addresses; the store may override them.
 const QString defaultHelpHome = QStringLiteral("foldertrek-help://home");
@@ -14,22 +13,12 @@ const QString defaultMakerHome = QStringLiteral("https://varelin.example");
 // The longest path the program takes (the longest Windows path); a longer "Last" counts as absent.
 constexpr qsizetype longestLast = 32767;
 
-// The store itself: "Varelin Software.ini" in the user's config folder. A fresh object for every
-// access keeps several windows and runs in step with one another; each write is synced at once so
-// that ending the program at once loses nothing already saved.
-QSettings store() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope,
-                     QStringLiteral("Varelin Software"));
-}
-
 QString read(const QString& key, const QString& fallback) {
-    return store().value(section + key, fallback).toString();
+    return SettingsStore::read(section, key, fallback);
 }
 
 void write(const QString& key, const QString& value) {
-    QSettings settings = store();
-    settings.setValue(section + key, value);
-    settings.sync();
+    SettingsStore::write(section, key, value);
 }
 
 }  // namespace
@@ -63,20 +52,8 @@ QString makerHomeAddress() {
     return address.isEmpty() ? defaultMakerHome : address;
 }
 
-QMap<QChar, QString> driveOverrides() {
-    QSettings settings = store();
-    settings.beginGroup(drivesSection);
-    QMap<QChar, QString> overrides;
-    for (const QString& key : settings.childKeys()) {
-        if (key.size() != 1 || !key.at(0).isLetter() || key.at(0).unicode() > 'z')
-            continue;
-        overrides.insert(key.at(0).toUpper(), settings.value(key).toString());
-    }
-    return overrides;
-}
-
 QString filePath() {
-    return store().fileName();
+    return SettingsStore::filePath();
 }
 
 }  // namespace Settings

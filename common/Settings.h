@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
 
-// The per-user settings store: an INI file "Varelin Software.ini" in the user's config folder
-// (QSettings' user scope), section "Foldertrek". All values are text. This is the one place
-// that knows the keys.
+// The program's settings in the per-user store (platform/SettingsStore), section "Foldertrek".
+// All values are text. This is the one place that knows the keys.
 namespace Settings {
 // "Last": the folder a folder-scan window opens on. Default "C:\", also for a stored text
 // longer than the longest path (32,767 characters).
@@ -19,9 +17,6 @@ void setShowFileBox(bool shown);
 // Web addresses with built-in defaults that the store may override.
 [[nodiscard]] QString helpHomeAddress();
 [[nodiscard]] QString makerHomeAddress();
-
-// The "Drives" section: letter -> host folder overrides of the drive table.
-[[nodiscard]] QMap<QChar, QString> driveOverrides();
 
 // The full path of the settings file.
 [[nodiscard]] QString filePath();

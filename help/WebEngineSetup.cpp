@@ -1,6 +1,7 @@
 #include "WebEngineSetup.h"
 
 #include "help/HelpSchemeHandler.h"
+#include "platform/ComputerInfo.h"
 
 #include <QCoreApplication>
 #include <QWebEngineUrlScheme>
@@ -13,7 +14,7 @@ void prepareBeforeApplication() {
         return;
     prepared = true;
 
-    if (processRunsAsRoot())
+    if (ComputerInfo::runsAsAdministrator())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 

@@ -7,7 +7,4 @@ namespace WebEngineSetup {
 // switches Chromium's sandbox off when, and only when, the process runs as root: Chromium refuses
 // to start as root with its sandbox on. A normal user always keeps the sandbox.
 void prepareBeforeApplication();
-
-// True when the process runs with root's effective user id.
-[[nodiscard]] bool processRunsAsRoot();
 }  // namespace WebEngineSetup

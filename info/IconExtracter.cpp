@@ -3,10 +3,11 @@
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
+#include "platform/HostItem.h"
 #include "platform/WinPath.h"
 
-#include <sys/stat.h>
 #include <QFile>
+#include <cerrno>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -66,8 +67,8 @@ void IconExtracter::ShowPathIcon(QString& path) {
         ShowDriveIcon(resolved.windowsPath());
         return;
     }
-    struct stat st {};
-    if (host.isEmpty() || ::lstat(host.constData(), &st) != 0) {
+    const HostItem::Facts item = host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::itself(host);
+    if (item.error != 0) {
         clear();
         return;
     }
@@ -78,7 +79,7 @@ void IconExtracter::ShowPathIcon(QString& path) {
     const bool reachableByName = QFile::encodeName(hostText) == host;
     QMimeType mime;
     QIcon fallback;
-    if (S_ISDIR(st.st_mode)) {
+    if (item.kind == HostItem::Kind::Folder) {
         mime = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
         fallback = provider.icon(QAbstractFileIconProvider::Folder);
     } else if (reachableByName) {

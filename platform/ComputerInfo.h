@@ -12,6 +12,9 @@ namespace ComputerInfo {
 // has no entry.
 [[nodiscard]] std::optional<QByteArray> userName();
 
+// Whether the process runs with the administrator's rights (root).
+[[nodiscard]] bool runsAsAdministrator();
+
 // Tests replace the host's answers; an empty function goes back to the host.
 using NameSource = std::function<std::optional<QByteArray>()>;
 void setComputerNameSourceForTesting(NameSource source);

@@ -3,9 +3,8 @@
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
 #include "platform/FaultInjection.h"
+#include "platform/HostItem.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QHash>
 #include <cerrno>
 
@@ -22,19 +21,6 @@ State& state() {
     return instance;
 }
 
-// The process's working directory, as the host gives it (it may be longer than PATH_MAX).
-QByteArray workingDirectory() {
-    QByteArray buffer(4096, '\0');
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        if (::getcwd(buffer.data(), size_t(buffer.size())) != nullptr)
-            return QByteArray(buffer.constData());
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    return {};
-}
-
 State& started() {
     State& s = state();
     if (s.started)
@@ -42,7 +28,7 @@ State& started() {
     s.started = true;
     s.folders.clear();
     s.drive = u'C';
-    const std::optional<ResolvedPath> here = WinPath::pathFromHost(workingDirectory());
+    const std::optional<ResolvedPath> here = WinPath::pathFromHost(HostItem::workingFolder());
     if (here) {
         s.drive = here->drive;
         if (!here->isRoot())
@@ -95,13 +81,13 @@ void change(const QString& text) {
     const QByteArray host = target.hostPath();
     if (host.isEmpty())
         throw Failure::fromNumber(ErrorNumber::PathFileAccessError);
-    struct stat st {};
-    if (::stat(host.constData(), &st) != 0)
-        throw Failure::fromNumber(numberOfHostError(errno));
-    if (!S_ISDIR(st.st_mode))
+    const HostItem::Facts item = HostItem::followed(host);
+    if (item.error != 0)
+        throw Failure::fromNumber(numberOfHostError(item.error));
+    if (item.kind != HostItem::Kind::Folder)
         throw Failure::fromNumber(ErrorNumber::PathNotFound);
-    if (::access(host.constData(), X_OK) != 0)
-        throw Failure::fromNumber(numberOfHostError(errno));
+    if (const int error = HostItem::entryError(host); error != 0)
+        throw Failure::fromNumber(numberOfHostError(error));
 
     State& s = started();
     if (target.isRoot())

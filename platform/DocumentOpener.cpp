@@ -1,9 +1,9 @@
 #include "DocumentOpener.h"
 
 #include "platform/Failure.h"
+#include "platform/HostItem.h"
 #include "platform/WinPath.h"
 
-#include <sys/stat.h>
 #include <QDesktopServices>
 
 namespace {
@@ -28,8 +28,7 @@ bool open(const QString& target) {
     } catch (const Failure&) {
         return false;
     }
-    struct stat st {};
-    if (host.isEmpty() || ::lstat(host.constData(), &st) != 0)
+    if (host.isEmpty() || HostItem::itself(host).error != 0)
         return false;
     const QUrl url = urlOfHostPath(host);
     if (!url.isValid())

@@ -1,15 +1,10 @@
 #include "DriveTable.h"
 
-#include "common/Settings.h"
+#include "platform/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 #include <QFile>
 #include <QList>
 #include <QSet>
-#include <QStorageInfo>
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -35,7 +30,7 @@ const QSet<QString>& pseudoFileSystems() {
     return types;
 }
 
-const QSet<QString>& networkFileSystems() {
+const QSet<QString>& networkTypes() {
     static const QSet<QString> types = {
         QStringLiteral("nfs"),         QStringLiteral("nfs4"),
         QStringLiteral("cifs"),        QStringLiteral("smb3"),
@@ -104,68 +99,6 @@ std::optional<QByteArray> DriveTable::cleanHostFolder(const QByteArray& path) {
 
 namespace {
 
-// Read with the host's calls: "x/../y" must go up from where a link x leads, as the kernel does,
-// not be shortened by hand.
-QByteArray readSmallFile(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    char buffer[64];
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    return got > 0 ? QByteArray(buffer, got).trimmed() : QByteArray();
-}
-
-// The kernel's removable flag of the disk that holds a block device (a partition's disk).
-bool isRemovableDevice(unsigned major, unsigned minor) {
-    const QByteArray base =
-        "/sys/dev/block/" + QByteArray::number(major) + ':' + QByteArray::number(minor);
-    if (::access((base + "/partition").constData(), F_OK) == 0)
-        return readSmallFile(base + "/../removable") == "1";
-    return readSmallFile(base + "/removable") == "1";
-}
-
-bool isRemovableMount(const QByteArray& device, const QByteArray& deviceId) {
-    if (!device.startsWith("/dev/"))
-        return false;
-    struct stat st {};
-    if (::stat(device.constData(), &st) == 0 && S_ISBLK(st.st_mode))
-        return isRemovableDevice(major(st.st_rdev), minor(st.st_rdev));
-    // The device node may be missing (a container's /dev): the mount's own numbers serve.
-    const qsizetype colon = deviceId.indexOf(':');
-    if (colon <= 0)
-        return false;
-    bool okMajor = false;
-    bool okMinor = false;
-    const unsigned maj = deviceId.left(colon).toUInt(&okMajor);
-    const unsigned min = deviceId.mid(colon + 1).toUInt(&okMinor);
-    return okMajor && okMinor && maj != 0 && isRemovableDevice(maj, min);
-}
-
-// Whether the mount point is a folder; a network mount is taken to be one, since asking a
-// server that does not answer would hang the program. Automounts are not triggered.
-bool isFolderMount(const QByteArray& mountPoint, const QString& fsType) {
-    if (networkFileSystems().contains(fsType))
-        return true;
-    struct stat st {};
-    if (::fstatat(AT_FDCWD, mountPoint.constData(), &st, AT_NO_AUTOMOUNT) != 0)
-        return true;
-    return S_ISDIR(st.st_mode);
-}
-
-QVector<DriveTable::Mount> mountsFromStorageInfo() {
-    QVector<DriveTable::Mount> mounts;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        DriveTable::Mount mount;
-        mount.mountPoint = QFile::encodeName(volume.rootPath());
-        mount.fsType = QString::fromUtf8(volume.fileSystemType());
-        mount.device = volume.device();
-        mount.deviceId = volume.device();
-        mounts << mount;
-    }
-    return mounts;
-}
-
 // The mount that holds a host folder: the one with the longest mount point above it.
 const DriveTable::Mount* mountHolding(const QVector<DriveTable::Mount>& mounts,
                                       const QByteArray& folder) {
@@ -206,10 +139,21 @@ Holder& holder() {
 }
 
 DriveTable buildFromHost() {
-    return DriveTable::build(DriveTable::hostMounts(), Settings::driveOverrides());
+    return DriveTable::build(DriveTable::hostMounts(), DriveTable::storedOverrides());
 }
 
 }  // namespace
+
+QMap<QChar, QString> DriveTable::storedOverrides() {
+    const QString section = QStringLiteral("Drives");
+    QMap<QChar, QString> overrides;
+    for (const QString& key : SettingsStore::keys(section)) {
+        if (key.size() != 1 || !key.at(0).isLetter() || key.at(0).unicode() > 'z')
+            continue;
+        overrides.insert(key.at(0).toUpper(), SettingsStore::read(section, key, QString()));
+    }
+    return overrides;
+}
 
 QByteArray DriveTable::Drive::hostRootPath() const {
     return hostRoot.isEmpty() ? QByteArray("/") : hostRoot;
@@ -294,28 +238,15 @@ QVector<DriveTable::Mount> DriveTable::parseMountInfo(const QByteArray& text) {
     return mounts;
 }
 
-QVector<DriveTable::Mount> DriveTable::hostMounts() {
-    QVector<Mount> mounts;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (table.open(QIODevice::ReadOnly))
-        mounts = parseMountInfo(table.readAll());
-    if (mounts.isEmpty())
-        mounts = mountsFromStorageInfo();
-    for (Mount& mount : mounts) {
-        // Only what could become a drive is asked about further.
-        if (mount.mountPoint == "/" || !isDriveMount(mount))
-            continue;
-        mount.isFolder = isFolderMount(mount.mountPoint, mount.fsType);
-        mount.removable = isRemovableMount(mount.device, mount.deviceId);
-    }
-    return mounts;
+bool DriveTable::isNetworkFileSystem(const QString& fsType) {
+    return networkTypes().contains(fsType);
 }
 
 bool DriveTable::isDriveMount(const Mount& mount) {
     const QString& type = mount.fsType;
     if (!mount.isFolder || pseudoFileSystems().contains(type) || inSystemPlace(mount.mountPoint))
         return false;
-    if (networkFileSystems().contains(type))
+    if (DriveTable::isNetworkFileSystem(type))
         return true;
     if (type == u"iso9660" || type == u"udf")
         return true;

@@ -75,8 +75,14 @@ public:
     // The mounts a mount table in /proc/self/mountinfo form lists, in its order. A mount point
     // listed twice keeps only its last (visible) mount. isFolder and removable are not filled.
     [[nodiscard]] static QVector<Mount> parseMountInfo(const QByteArray& text);
+    // Whether a file system type reaches over a network (never asked about while the table is
+    // built: a server that does not answer would hang the program).
+    [[nodiscard]] static bool isNetworkFileSystem(const QString& fsType);
     // Whether a mount is of a kind that gets a letter (the rule above, before duplicates).
     [[nodiscard]] static bool isDriveMount(const Mount& mount);
+    // The "Drives" section of the settings store: letter -> host folder (empty: no drive).
+    // Keys that are not a single letter are ignored.
+    [[nodiscard]] static QMap<QChar, QString> storedOverrides();
     // The table the rule above gives for these mounts and overrides.
     [[nodiscard]] static DriveTable build(QVector<Mount> mounts,
                                           const QMap<QChar, QString>& overrides);

@@ -5,7 +5,7 @@
 #include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
-#include "platform/posix_DirectoryReader.h"
+#include "platform/DirectoryReader.h"
 
 QString FileSystemFolder::Name() const {
     return m_path.names.isEmpty() ? QString() : m_path.names.last();

@@ -1,19 +1,19 @@
 #include "FileSystemObject.h"
 
 #include "platform/Failure.h"
+#include "platform/HostItem.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 
 FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
     ResolvedPath resolved = WinPath::resolve(path);  // 75 and 76 go to the caller as they are
     const QByteArray host = resolved.hostPath();
-    struct stat st;
-    if (host.isEmpty() || ::stat(host.constData(), &st) != 0) {
-        const int error = host.isEmpty() ? ENOENT : errno;
+    const HostItem::Facts item = host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::followed(host);
+    if (item.error != 0) {
+        const int error = item.error;
         throw failureOfHostError(error == EACCES || error == EPERM ? error : ENOENT);
     }
-    if (!S_ISDIR(st.st_mode))
+    if (item.kind != HostItem::Kind::Folder)
         throw Failure::fromNumber(ErrorNumber::PathNotFound);
     return FileSystemFolder(std::move(resolved));
 }

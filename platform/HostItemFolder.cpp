@@ -1,21 +1,21 @@
 #include "HostItemFolder.h"
 
+#include "platform/HostItem.h"
 #include "platform/WinPath.h"
 
-#include <sys/stat.h>
 
 namespace HostItemFolder {
 
 std::optional<QString> windowsFolder(const QByteArray& hostPath) {
     if (!hostPath.startsWith('/'))
         return std::nullopt;
-    struct stat item {};
-    if (::lstat(hostPath.constData(), &item) != 0)
+    const HostItem::Facts item = HostItem::itself(hostPath);
+    if (item.error != 0)
         return std::nullopt;
-    bool isFolder = S_ISDIR(item.st_mode);
-    if (S_ISLNK(item.st_mode)) {
-        struct stat target {};
-        isFolder = ::stat(hostPath.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    bool isFolder = item.kind == HostItem::Kind::Folder;
+    if (item.kind == HostItem::Kind::Link) {
+        const HostItem::Facts target = HostItem::followed(hostPath);
+        isFolder = target.error == 0 && target.kind == HostItem::Kind::Folder;
     }
     const std::optional<ResolvedPath> path = WinPath::pathFromHost(hostPath);
     if (!path)

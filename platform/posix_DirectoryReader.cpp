@@ -1,4 +1,4 @@
-#include "posix_DirectoryReader.h"
+#include "DirectoryReader.h"
 
 #include <dirent.h>
 #include <fcntl.h>

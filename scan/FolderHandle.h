@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_DirectoryReader.h"
+#include "platform/DirectoryReader.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DirectoryListing.h"
-#include "platform/posix_DirectoryReader.h"
+#include "platform/DirectoryReader.h"
 #include "scan/FolderHandle.h"
 #include "scan/FolderTree.h"
 #include "scan/ScanCounters.h"

@@ -1,7 +1,7 @@
 #include "SubFolderRead.h"
 
 #include "platform/NameOrder.h"
-#include "platform/posix_DirectoryReader.h"
+#include "platform/DirectoryReader.h"
 
 void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name,
                          const QString& windowsPath, bool keepHandle,

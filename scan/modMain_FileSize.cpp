@@ -5,7 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/WinPath.h"
 
-#include <sys/stat.h>
+#include "platform/HostItem.h"
 
 namespace {
 
@@ -16,17 +16,17 @@ qint64 itemLength(const QString& path) {
     const QByteArray host = WinPath::resolve(path).hostPath();
     if (host.isEmpty())
         throw Failure::fromNumber(ErrorNumber::FileNotFound);
-    struct stat st {};
-    if (::lstat(host.constData(), &st) != 0)
+    const HostItem::Facts item = HostItem::itself(host);
+    if (item.error != 0)
         throw Failure::fromNumber(ErrorNumber::FileNotFound);
-    if (S_ISDIR(st.st_mode))
+    if (item.kind == HostItem::Kind::Folder)
         return 0;
-    if (S_ISLNK(st.st_mode)) {
-        struct stat target {};
-        if (::stat(host.constData(), &target) == 0 && S_ISREG(target.st_mode))
-            return qint64(target.st_size);
+    if (item.kind == HostItem::Kind::Link) {
+        const HostItem::Facts target = HostItem::followed(host);
+        if (target.error == 0 && target.kind == HostItem::Kind::File)
+            return qint64(target.length);
     }
-    return qint64(st.st_size);
+    return qint64(item.length);
 }
 
 }  // namespace

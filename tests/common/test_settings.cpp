@@ -76,17 +76,6 @@ private slots:
         QCOMPARE(Settings::makerHomeAddress(), QStringLiteral("http://maker.test"));
     }
 
-    void driveOverridesTakeSingleLetters() {
-        m_sandbox.setRaw("Drives/d", "/mnt/data");
-        m_sandbox.setRaw("Drives/E", "");
-        m_sandbox.setRaw("Drives/toolong", "/x");
-        const auto overrides = Settings::driveOverrides();
-        QCOMPARE(overrides.size(), 2);
-        QCOMPARE(overrides.value('D'), QStringLiteral("/mnt/data"));
-        QVERIFY(overrides.contains('E'));
-        QVERIFY(overrides.value('E').isEmpty());
-    }
-
 private:
     SettingsSandbox m_sandbox;
 };

@@ -4,6 +4,7 @@
 #include "help/HelpSchemeHandler.h"
 #include "help/WebEngineSetup.h"
 #include "help/frmWebHelp.h"
+#include "platform/ComputerInfo.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 
@@ -156,7 +157,7 @@ frmWebHelp* tst_frmWebHelp::openOnStartPage() {
 
 void tst_frmWebHelp::sandboxIsOffOnlyForRoot() {
     // main() ran the preparation; a normal user keeps Chromium's sandbox.
-    QCOMPARE(WebEngineSetup::processRunsAsRoot(), runningAsRoot());
+    QCOMPARE(ComputerInfo::runsAsAdministrator(), runningAsRoot());
     QCOMPARE(qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1"),
              runningAsRoot() || m_sandboxOffBeforeStart);
 }

@@ -60,6 +60,7 @@ private slots:
     void mountTableIsParsed();
     void hostTableHasNoPseudoDrives();
     void settingsOverridesTakeEffectOnReload();
+    void storedOverridesTakeSingleLetters();
 
 private:
     SettingsSandbox m_sandbox;
@@ -279,6 +280,17 @@ void DriveTableTest::settingsOverridesTakeEffectOnReload() {
     m_sandbox.setRaw(u"Drives/R"_qs, QString());
     DriveTable::reload();
     QVERIFY(DriveTable::current().find(u'R') == nullptr);
+}
+
+void DriveTableTest::storedOverridesTakeSingleLetters() {
+    m_sandbox.setRaw("Drives/d", "/mnt/data");
+    m_sandbox.setRaw("Drives/E", "");
+    m_sandbox.setRaw("Drives/toolong", "/x");
+    const auto overrides = DriveTable::storedOverrides();
+    QCOMPARE(overrides.size(), 2);
+    QCOMPARE(overrides.value('D'), QStringLiteral("/mnt/data"));
+    QVERIFY(overrides.contains('E'));
+    QVERIFY(overrides.value('E').isEmpty());
 }
 
 QTEST_GUILESS_MAIN(DriveTableTest)

@@ -5,7 +5,7 @@
 #include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
-#include "platform/posix_DirectoryReader.h"
+#include "platform/DirectoryReader.h"
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 

@@ -47,6 +47,10 @@ std::optional<QByteArray> hostUserName() {
 
 namespace ComputerInfo {
 
+bool runsAsAdministrator() {
+    return ::geteuid() == 0;
+}
+
 std::optional<QByteArray> computerName() {
     return computerSource() ? computerSource()() : hostComputerName();
 }

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <memory>
 
-// Reads one host folder at a time with raw getdents64 into a DirectoryListing. Links are never
-// followed (a link is listed as a file), entry types come from d_type (a stat only where the file
-// system leaves the type unknown). Errors come back as errno values, never thrown: the walk
-// decides what a folder that cannot be read means. One reader owns one 64 KiB buffer; use one
-// reader per thread.
+// Reads one host folder at a time into a DirectoryListing: the walk's one way into the host's
+// folders. Links are never followed (a link is listed as a file). Open folders are descriptors,
+// errors come back as the host's error numbers, never thrown: the walk decides what a folder that
+// cannot be read means. One reader owns one 64 KiB buffer; use one reader per thread.
+// This platform's reader (posix_DirectoryReader.cpp) reads with raw getdents64 and takes entry
+// types from d_type, asking stat only where the file system leaves the type unknown.
 class DirectoryReader {
 public:
     static constexpr std::size_t BufferSize = 64 * 1024;
