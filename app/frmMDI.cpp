@@ -1,6 +1,8 @@
 #include "frmMDI.h"
 
 #include "app/ChildWindowKeys.h"
+#include "app/ScanWindows.h"
+#include "common/OwnerWindow.h"
 #include "common/ProgramEnd.h"
 #include "common/ProgramIcons.h"
 #include "common/ProgramInfo.h"
@@ -29,6 +31,7 @@ frmMDI* frmMDI::instance() {
 frmMDI* frmMDI::load() {
     auto* frame = new frmMDI;
     theFrame() = frame;
+    OwnerWindow::set(frame);
     frame->Form_Load();
     return frame;
 }
@@ -44,6 +47,7 @@ frmMDI::frmMDI() {
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    m_scanWindows = new ScanWindows([this](frmMain* child) { addChild(child); }, this);
 
     mnuNew = new QAction(QStringLiteral("&New"), this);
     mnuExit = new QAction(QStringLiteral("&Exit"), this);
@@ -68,12 +72,13 @@ void frmMDI::Form_Load() {
     // Height first, then width, as the frame has always done it.
     resize(width(), Twips::toPixels(7500));
     resize(Twips::toPixels(7000), height());
+    // The box's restore step may open the primary window already (it ticks that window).
     frmFile::restoreAtFrameLoad();
-    if (frmMain::primaryIfOpen() == nullptr)
-        frmMain::primary();
+    if (m_scanWindows->primaryIfOpen() == nullptr)
+        m_scanWindows->primary();
 }
 
-QMdiSubWindow* frmMDI::addChild(frmMain* child) {
+void frmMDI::addChild(frmMain* child) {
     QMdiSubWindow* window = m_mdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
@@ -88,7 +93,6 @@ QMdiSubWindow* frmMDI::addChild(frmMain* child) {
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     showMenusOf(window);
-    return window;
 }
 
 int frmMDI::freeCascadeSlot() const {
@@ -146,12 +150,6 @@ void frmMDI::showFrameTitleFor(QMdiSubWindow* window) {
         setWindowTitle(ProgramInfo::title());
 }
 
-void frmMDI::takeFocus() {
-    activateWindow();
-    raise();
-    setFocus(Qt::OtherFocusReason);
-}
-
 void frmMDI::showMenusOf(QMdiSubWindow* active) {
     if (m_destroying)
         return;
@@ -174,7 +172,7 @@ void frmMDI::showMenusOf(QMdiSubWindow* active) {
 }
 
 void frmMDI::mnuNew_Click() {
-    frmMain::openSecondary();
+    m_scanWindows->openSecondary();
 }
 
 void frmMDI::mnuExit_Click() {

@@ -4,11 +4,14 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class ScanWindows;
 class frmMain;
 
 // The multiple-document frame that hosts every folder-scan window. Qt does not merge a child's
 // menus, so the frame shows the active folder-scan window's menu bar itself, and its own New and
-// Exit while no folder-scan window is open.
+// Exit while no folder-scan window is open. It registers itself as the owner of the dialogs and
+// the file info box's placement reference (OwnerWindow); its ScanWindows opens the folder-scan
+// windows it hosts.
 class frmMDI : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmMDI)
@@ -20,10 +23,8 @@ public:
     static frmMDI* load();
 
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
-    // Hosts a folder-scan window as a maximised child and makes it the active one.
-    QMdiSubWindow* addChild(frmMain* child);
-    // Gives the keyboard focus to the frame window.
-    void takeFocus();
+    // The folder-scan windows of this frame, the primary one among them.
+    [[nodiscard]] ScanWindows& scanWindows() const { return *m_scanWindows; }
 
     QAction* mnuNew = nullptr;
     QAction* mnuExit = nullptr;
@@ -39,6 +40,8 @@ private:
     ~frmMDI() override;
     void Form_Load();
     void Form_Unload();
+    // Hosts a folder-scan window as a maximised child and makes it the active one.
+    void addChild(frmMain* child);
     void showMenusOf(QMdiSubWindow* active);
     // The place a folder-scan window takes when it is restored from maximised.
     void placeRestored(QMdiSubWindow* window);
@@ -54,5 +57,6 @@ private:
     static constexpr const char* cascadeSlotProperty = "foldertrekCascadeSlot";
 
     QMdiArea* m_mdiArea = nullptr;
+    ScanWindows* m_scanWindows = nullptr;
     bool m_destroying = false;
 };

@@ -4,6 +4,7 @@
 //   A folder that exists is scanned as it is; one that does not exist is built there (and kept);
 //   without a folder a temporary tree is built and removed afterwards. entries: 1,000,000.
 #include "BenchSupport.h"
+#include "app/ScanWindows.h"
 #include "app/frmMDI.h"
 #include "help/WebEngineSetup.h"
 #include "platform/WinPath.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     const double findSeconds = BenchSupport::timeFind(treePath, findLines);
 
     frmMDI::load()->show();
-    frmMain* window = frmMain::primaryIfOpen();
+    frmMain* window = frmMDI::instance()->scanWindows().primaryIfOpen();
     const long rssBefore = BenchSupport::peakRssKiB();
     window->Text1->setText(WinPath::fromHost(QFile::encodeName(treePath)));
     QElapsedTimer clock;

@@ -1,8 +1,8 @@
 #include "frmAbout.h"
 
-#include "app/frmMDI.h"
 #include "common/FormStyle.h"
 #include "common/MessageBoxes.h"
+#include "common/OwnerWindow.h"
 #include "common/ProgramInfo.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
@@ -47,7 +47,7 @@ void frmAbout::showModal() {
 frmAbout* frmAbout::load() {
     frmAbout* box = theBox();
     if (box == nullptr) {
-        box = new frmAbout(frmMDI::instance());
+        box = new frmAbout(OwnerWindow::get());
         theBox() = box;
         box->Form_Load();
     }
@@ -119,7 +119,7 @@ frmAbout::frmAbout(QWidget* owner)
 frmAbout::~frmAbout() = default;
 
 void frmAbout::Form_Load() {
-    const frmMDI* frame = frmMDI::instance();
+    const QWidget* frame = OwnerWindow::get();
     const QIcon icon = frame != nullptr ? frame->windowIcon() : QApplication::windowIcon();
     picIcon->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));  // sharp at any density
     const int border = 2 * picIcon->frameWidth();

@@ -1,7 +1,7 @@
 #include "frmEgg.h"
 
-#include "app/frmMDI.h"
 #include "common/FormStyle.h"
+#include "common/OwnerWindow.h"
 #include "common/Twips.h"
 
 #include <QKeyEvent>
@@ -41,7 +41,7 @@ void frmEgg::showModal(QWidget* fallbackOwner) {
 frmEgg* frmEgg::load(QWidget* fallbackOwner) {
     frmEgg* window = theWindow();
     if (window == nullptr) {
-        QWidget* owner = frmMDI::instance();
+        QWidget* owner = OwnerWindow::get();
         window = new frmEgg(owner != nullptr ? owner : fallbackOwner);
         theWindow() = window;
         window->Form_Load();

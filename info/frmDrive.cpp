@@ -1,7 +1,7 @@
 #include "frmDrive.h"
 
-#include "app/frmMDI.h"
 #include "common/FormStyle.h"
+#include "common/OwnerWindow.h"
 #include "common/Twips.h"
 #include "info/IconExtracter.h"
 #include "info/frmFile.h"
@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabBar>
+#include <algorithm>
 
 namespace {
 
@@ -50,9 +51,15 @@ QLineEdit* lockedBox(QWidget* parent, const QRect& place) {
     return box;
 }
 
+void setBar(QProgressBar* bar, float value, const QString& toolTip) {
+    bar->setMaximum(100);
+    bar->setValue(qRound(std::clamp(value, 0.0f, 100.0f)));
+    bar->setToolTip(toolTip);
+}
+
 }  // namespace
 
-frmDrive::frmDrive() : QDialog(frmMDI::instance()) {
+frmDrive::frmDrive() : QDialog(OwnerWindow::get()) {
     setWindowTitle(QStringLiteral("Drive Information"));
     // A fixed dialog border with a close button only; the close button is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -196,7 +203,15 @@ void frmDrive::Form_Load() {
         frmFile::box()->doFile(Drive1->drive(), Drive1->drive());
     }
     const QString drive = Drive1->drive();
-    modInfo::ShowDriveSpace(*this, drive.isEmpty() ? QChar() : drive.at(0));
+    showSpace(modInfo::ShowDriveSpace(drive.isEmpty() ? QChar() : drive.at(0)));
+}
+
+void frmDrive::showSpace(const modInfo::DriveSpace& space) {
+    txtFreeSpace->setText(space.freeText);
+    txtUsedSpace->setText(space.usedText);
+    txtTotalSize->setText(space.totalText);
+    setBar(ProgressBar1[0], space.freeShare, space.freeToolTip);
+    setBar(ProgressBar1[1], space.usedShare, space.usedToolTip);
 }
 
 void frmDrive::Drive1_Change() {

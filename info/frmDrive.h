@@ -10,6 +10,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTabBar;
+namespace modInfo {
+struct DriveSpace;
+}
 
 // The modal drive information dialog, owned by the frame: computer and user name, and for the
 // drive chosen in its list the type, the free, used and total space and the free or used share
@@ -66,6 +69,8 @@ private:
     // How much wider the captions' column must be for the widest of them, indented.
     [[nodiscard]] static int captionsExtraWidth(const QList<QLabel*>& captions);
     void Drive1_Change();
+    // Writes a drive's space figures into the space boxes and both bars.
+    void showSpace(const modInfo::DriveSpace& space);
     void txtComputerName_Change();
     void txtUserName_Change();
 

@@ -1,16 +1,15 @@
 #include "frmFile.h"
 
-#include "app/frmMDI.h"
 #include "common/FormStyle.h"
 #include "common/MessageBoxes.h"
+#include "common/OwnerWindow.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
+#include "info/FileBoxAnnouncer.h"
 #include "info/IconExtracter.h"
 #include "platform/DocumentOpener.h"
-#include "scan/frmMain.h"
 #include "scan/modMain.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,16 +23,6 @@ namespace {
 QPointer<frmFile>& loadedBox() {
     static QPointer<frmFile> box;
     return box;
-}
-
-void tickPrimary(bool ticked) {
-    if (frmMain* primary = frmMain::primary())
-        primary->mnuViewFileInfoBox->setChecked(ticked);
-}
-
-void focusFrame() {
-    if (frmMDI* frame = frmMDI::instance())
-        frame->takeFocus();
 }
 
 const QString initialTarget = QStringLiteral("C:\\Personal Files");
@@ -130,7 +119,7 @@ void frmFile::doFile(const QString& file, const QString& Filename) {
 }
 
 void frmFile::placeBesideFrame() {
-    frmMDI* frame = frmMDI::instance();
+    QWidget* frame = OwnerWindow::get();
     if (frame == nullptr)
         return;
     const QRect outer = frame->frameGeometry();
@@ -150,11 +139,19 @@ void frmFile::stopFollowingFrame() {
 }
 
 void frmFile::showBesideFrame() {
+    openBesideFrame();
+    emit FileBoxAnnouncer::instance().shownBesideFrame();
+    focusFrame();
+}
+
+void frmFile::openBesideFrame() {
     frmFile* shown = box();
     shown->placeBesideFrame();
     shown->show();
-    tickPrimary(true);
-    focusFrame();
+}
+
+void frmFile::focusFrame() {
+    OwnerWindow::takeFocus();
 }
 
 void frmFile::restoreAtFrameLoad() {
@@ -166,25 +163,16 @@ void frmFile::restoreAtFrameLoad() {
 
 void frmFile::saveAtFrameUnload() {
     Settings::setShowFileBox(isShown());
-    unload(false);
+    closeLoaded(true);
 }
 
-void frmFile::viewMenuClicked(frmMain& window) {
-    if (window.mnuViewFileInfoBox->isChecked()) {
-        window.mnuViewFileInfoBox->setChecked(false);
-        unload(true);
-        return;
-    }
-    frmFile* shown = box();
-    shown->placeBesideFrame();
-    shown->show();
-    window.mnuViewFileInfoBox->setChecked(true);
-    focusFrame();
+void frmFile::unload() {
+    closeLoaded(false);
 }
 
-void frmFile::unload(bool reopenPrimary) {
+void frmFile::closeLoaded(bool withFrame) {
     if (frmFile* loaded = loadedBox()) {
-        loaded->m_unloadReopensPrimary = reopenPrimary;
+        loaded->m_unloadWithFrame = withFrame;
         loaded->close();
     }
 }
@@ -199,10 +187,11 @@ void frmFile::Form_Unload() {
     // loads a fresh one even before that.
     if (loadedBox() == this)
         loadedBox() = nullptr;
-    if (m_unloadReopensPrimary) {
-        tickPrimary(false);
-    } else if (frmMain* primary = frmMain::primaryIfOpen()) {
-        primary->mnuViewFileInfoBox->setChecked(false);
+    FileBoxAnnouncer& announcer = FileBoxAnnouncer::instance();
+    if (m_unloadWithFrame) {
+        emit announcer.closedWithFrame();
+    } else {
+        emit announcer.closed();
     }
 }
 
@@ -217,7 +206,7 @@ void frmFile::changeEvent(QEvent* event) {
             [this] {
                 // A window manager that minimises the box together with the frame brings both
                 // back together: only a box minimised on its own is closed.
-                const frmMDI* frame = frmMDI::instance();
+                const QWidget* frame = OwnerWindow::get();
                 if (isMinimized() && !(frame != nullptr && frame->isMinimized()))
                     close();
             },
@@ -236,7 +225,7 @@ void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {
 void frmFile::Form_DblClick() {
     stopFollowingFrame();
     placeBesideFrame();
-    tickPrimary(true);
+    emit FileBoxAnnouncer::instance().shownBesideFrame();
     focusFrame();
 }
 

@@ -5,11 +5,11 @@
 
 class IconExtracter;
 class QLabel;
-class frmMain;
 
 // The floating file info box, one for the whole program: icon, name and size of the item last
 // handed to doFile, and an "Open" link. Ownerless tool window placed just right of the frame.
-// Closing it unloads it with its state; the next address loads a fresh box.
+// Closing it unloads it with its state; the next address loads a fresh box. It ticks no menu
+// itself: it announces its showing and closing through FileBoxAnnouncer.
 class frmFile : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmFile)
@@ -25,15 +25,22 @@ public:
     // the open target. Never shows, moves or ticks anything; a failing step is skipped.
     void doFile(const QString& file, const QString& Filename);
 
-    // Load if needed, place beside the frame, show, tick the primary window's View > File Info
-    // Box, give the frame the focus.
+    // Load if needed, place beside the frame, show, announce shownBesideFrame (the primary
+    // window's View > File Info Box is ticked for it), give the frame the focus.
     static void showBesideFrame();
+    // Load if needed, place beside the frame and show, announcing nothing: a folder-scan
+    // window's own View > File Info Box, which ticks that window's item, then gives the frame
+    // the focus with focusFrame().
+    static void openBesideFrame();
+    // The last step of showing the box: the frame takes the focus.
+    static void focusFrame();
+    // Closes the box if it is loaded; its Unload announces `closed`.
+    static void unload();
     // The frame's Load step: shows the box when "ShowFileBox" reads true (any text but "False").
     static void restoreAtFrameLoad();
-    // The frame's Unload and Terminate step: stores "ShowFileBox" and closes the box.
+    // The frame's Unload and Terminate step: stores "ShowFileBox" and closes the box, announcing
+    // closedWithFrame.
     static void saveAtFrameUnload();
-    // View > File Info Box of a folder-scan window.
-    static void viewMenuClicked(frmMain& window);
 
     // Moves the box just right of the frame, its top level with the frame's (outer edges).
     void placeBesideFrame();
@@ -59,12 +66,12 @@ private:
     void Form_Load();
     void Form_Unload();
     void Form_DblClick();
-    // Closes the loaded box; its Unload unticks the primary window, which is opened anew for
-    // that unless `reopenPrimary` is false (the frame's own closing must not reopen it).
-    static void unload(bool reopenPrimary);
+    // Closes the loaded box; its Unload announces `closed`, or closedWithFrame when
+    // `withFrame` (the frame's own closing, which must not reopen the primary window).
+    static void closeLoaded(bool withFrame);
     void stopFollowingFrame();
 
-    bool m_unloadReopensPrimary = true;
+    bool m_unloadWithFrame = false;
     // The frame while it was not yet on screen when the box was placed beside it.
     QPointer<QWidget> m_followedFrame;
 };

@@ -1,14 +1,10 @@
 #include "modInfo.h"
 
 #include "common/NumberFormat.h"
-#include "info/frmDrive.h"
 #include "platform/ComputerInfo.h"
 #include "platform/DriveInfo.h"
 #include "platform/Failure.h"
 
-#include <QLineEdit>
-#include <QProgressBar>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -26,12 +22,6 @@ QString nameThroughBuffer(const std::optional<QByteArray>& name) {
     if (end < 0)
         return QString(modInfo::nameBufferLength, QChar(0xFF));
     return QString::fromLocal8Bit(buffer.left(end));
-}
-
-void setBar(QProgressBar* bar, float value, const QString& toolTip) {
-    bar->setMaximum(100);
-    bar->setValue(qRound(std::clamp(value, 0.0f, 100.0f)));
-    bar->setToolTip(toolTip);
 }
 
 }  // namespace
@@ -61,37 +51,35 @@ QString notAvailableText() {
     return QStringLiteral("Not available");
 }
 
-void ShowDriveSpace(frmDrive& dialog, QChar drive) {
+DriveSpace ShowDriveSpace(QChar drive) {
     std::optional<DriveInfo::Space> space;
     try {
         space = DriveInfo::space(drive);
     } catch (const Failure&) {
-        // No medium, a server that is gone, a drive removed meanwhile: said in the boxes below.
+        // No medium, a server that is gone, a drive removed meanwhile: said in the texts below.
     }
+    DriveSpace shown;
     if (!space) {
-        dialog.txtFreeSpace->setText(notAvailableText());
-        dialog.txtUsedSpace->setText(notAvailableText());
-        dialog.txtTotalSize->setText(notAvailableText());
-        for (QProgressBar* bar : dialog.ProgressBar1)
-            setBar(bar, 0.0f, notAvailableText());
-        return;
+        shown.freeText = shown.usedText = shown.totalText = notAvailableText();
+        shown.freeToolTip = shown.usedToolTip = notAvailableText();
+        return shown;
     }
 
     const double free = double(space->available);
     const double total = double(space->total);
-    dialog.txtFreeSpace->setText(SpaceText(free));
-    dialog.txtUsedSpace->setText(SpaceText(total - free));
-    dialog.txtTotalSize->setText(SpaceText(total));
+    shown.freeText = SpaceText(free);
+    shown.usedText = SpaceText(total - free);
+    shown.totalText = SpaceText(total);
     if (total <= 0) {
         // A share of nothing: the bars stay empty rather than showing a division by zero.
-        for (QProgressBar* bar : dialog.ProgressBar1)
-            setBar(bar, 0.0f, notAvailableText());
-        return;
+        shown.freeToolTip = shown.usedToolTip = notAvailableText();
+        return shown;
     }
-    const float freeShare = float(100.0 * free / total);
-    setBar(dialog.ProgressBar1[0], freeShare, NumberFormat::percent(free / total));
-    setBar(dialog.ProgressBar1[1], 100.0f - freeShare,
-           NumberFormat::percent((total - free) / total));
+    shown.freeShare = float(100.0 * free / total);
+    shown.usedShare = 100.0f - shown.freeShare;
+    shown.freeToolTip = NumberFormat::percent(free / total);
+    shown.usedToolTip = NumberFormat::percent((total - free) / total);
+    return shown;
 }
 
 }  // namespace modInfo

@@ -3,8 +3,6 @@
 #include <QChar>
 #include <QString>
 
-class frmDrive;
-
 // The drive information dialog's names and space figures.
 namespace modInfo {
 // The computer's name, or the untouched fill of 255 characters (code 255 each) when it could not
@@ -23,8 +21,21 @@ constexpr int nameBufferLength = 255;
 // What the space boxes and tool tips read when a drive cannot report its space or its share.
 [[nodiscard]] QString notAvailableText();
 
-// Fills the dialog's free, used and total boxes and both bars with their tool tips for a drive.
-// A drive that cannot report its space shows "Not available" in the boxes and tool tips with
-// empty bars; one that reports a total of 0 shows its figures ("0.00bytes") with empty bars.
-void ShowDriveSpace(frmDrive& dialog, QChar drive);
+// What the drive information dialog shows of a drive's space: the texts of its free, used and
+// total boxes, and for its free bar (0) and its used bar (1) the value out of 100 and the tool
+// tip.
+struct DriveSpace {
+    QString freeText;
+    QString usedText;
+    QString totalText;
+    float freeShare = 0.0f;
+    float usedShare = 0.0f;
+    QString freeToolTip;
+    QString usedToolTip;
+};
+
+// The space figures of a drive, read afresh. A drive that cannot report its space reads
+// "Not available" in the texts and tool tips with empty bars; one that reports a total of 0
+// gives its figures ("0.00bytes") with empty bars.
+[[nodiscard]] DriveSpace ShowDriveSpace(QChar drive);
 }  // namespace modInfo

@@ -43,11 +43,11 @@ void run(frmMain& window) {
     }
 
     // 4. The picker, modal over the frame, until Ok or Cancel.
-    frmBrowse::picker()->showModal();
+    const std::optional<QString> chosen = frmBrowse::picker()->showModal();
     // 5. and 6. Cancel keeps the box as step 1 left it; Ok writes the chosen folder back.
-    if (target.isNull() || frmBrowse::canceled)
+    if (target.isNull() || !chosen)
         return;
-    window.writePathBox(frmBrowse::path);
+    window.writePathBox(*chosen);
 }
 
 }  // namespace BrowseCommand

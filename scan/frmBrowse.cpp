@@ -1,6 +1,6 @@
 #include "frmBrowse.h"
 
-#include "app/frmMDI.h"
+#include "common/OwnerWindow.h"
 #include "common/Twips.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
@@ -12,9 +12,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-
-bool frmBrowse::canceled = false;
-QString frmBrowse::path;
 
 namespace {
 
@@ -33,7 +30,7 @@ QPushButton* plainButton(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-frmBrowse::frmBrowse() : QDialog(frmMDI::instance()) {
+frmBrowse::frmBrowse() : QDialog(OwnerWindow::get()) {
     setWindowTitle(QStringLiteral("Select Folder"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -115,9 +112,15 @@ void frmBrowse::openFolderOfDrive(QChar drive) {
     }
 }
 
-void frmBrowse::showModal() {
+std::optional<QString> frmBrowse::showModal() {
+    std::optional<QString> chosen;
+    // The answer is caught while the picker lives: exec() deletes it before it returns, and the
+    // connection goes with it.
+    connect(this, &frmBrowse::folderChosen, this,
+            [&chosen](const QString& folder) { chosen = folder; });
     // QDialog centres a window on its owner, the frame, when it is first shown.
-    exec();  // the picker is deleted when exec returns (Ok and Cancel close it)
+    exec();
+    return chosen;
 }
 
 void frmBrowse::unload() {
@@ -129,13 +132,11 @@ void frmBrowse::unload() {
 }
 
 void frmBrowse::Command1_Click() {
-    canceled = false;
-    path = Dir1->path();
+    emit folderChosen(Dir1->path());
     leave();
 }
 
 void frmBrowse::Command2_Click() {
-    canceled = true;
     leave();
 }
 

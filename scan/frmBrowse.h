@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class DirListBox;
 class DriveListBox;
@@ -10,7 +11,7 @@ class QPushButton;
 
 // The folder picker: a small borderless dialog, modal over the frame, with a drive list and a
 // folder list. One shared picker serves every folder-scan window; it is loaded when reached while
-// closed and unloaded when it closes. Its result stays in the static `canceled` and `path`.
+// closed and unloaded when it closes. Its answer is the result of its modal call; it keeps none.
 class frmBrowse : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmBrowse)
@@ -20,13 +21,10 @@ public:
     [[nodiscard]] static frmBrowse* picker();
     [[nodiscard]] static bool isLoaded();
 
-    // True when the picker was last left with Cancel, false with Ok. Kept after it closes.
-    static bool canceled;
-    // The folder chosen with Ok (the folder list's open folder); Cancel leaves it as it was.
-    static QString path;
-
-    // Shows the picker modal over the frame and returns when Ok or Cancel has closed it.
-    void showModal();
+    // Shows the picker modal over the frame and returns when Ok or Cancel has closed it (which
+    // deletes the picker): with Ok the folder chosen, the folder list's open folder; with
+    // Cancel nothing.
+    [[nodiscard]] std::optional<QString> showModal();
     // Unloads the picker without showing it (the Browse command gave up before showing it).
     static void unload();
 
@@ -39,6 +37,10 @@ public:
 
     void Command1_Click();
     void Command2_Click();
+
+signals:
+    // Ok: the folder list's open folder, just before the picker closes.
+    void folderChosen(const QString& folder);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,5 @@
 #include "frmMain.h"
 
-#include "app/frmMDI.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcons.h"
 #include "common/Settings.h"
@@ -21,17 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <limits>
 
 namespace {
-
-QPointer<frmMain>& primaryWindow() {
-    static QPointer<frmMain> window;
-    return window;
-}
 
 QFrame* horizontalRule(QWidget* parent, int left, int top, int right) {
     auto* rule = new QFrame(parent);
@@ -43,27 +36,6 @@ QFrame* horizontalRule(QWidget* parent, int left, int top, int right) {
 }
 
 }  // namespace
-
-frmMain* frmMain::primary() {
-    if (primaryWindow().isNull()) {
-        auto* window = new frmMain;
-        primaryWindow() = window;
-        window->Form_Load();
-        window->showInFrame();
-    }
-    return primaryWindow();
-}
-
-frmMain* frmMain::primaryIfOpen() {
-    return primaryWindow();
-}
-
-frmMain* frmMain::openSecondary() {
-    auto* window = new frmMain;
-    window->Form_Load();
-    window->showInFrame();
-    return window;
-}
 
 frmMain::frmMain() : m_scan(std::make_unique<ScanState>()) {
     setWindowTitle(QStringLiteral("Foldertrek"));
@@ -131,17 +103,19 @@ void frmMain::buildControls() {
     new FolderDrop(this, RichTextBox1, [this](const QString& folder) { writePathBox(folder); });
 }
 
-void frmMain::showInFrame() {
-    frmMDI* frame = frmMDI::instance();
-    if (frame == nullptr) {
-        show();
-        return;
-    }
-    m_subWindow = frame->addChild(this);
-}
-
 QMdiSubWindow* frmMain::subWindow() const {
     return m_subWindow;
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Hosted in the frame's window area, the window's parent is its sub-window.
+    if (event->type() == QEvent::ParentChange)
+        m_subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void frmMain::setFileInfoBoxTick(bool ticked) {
+    mnuViewFileInfoBox->setChecked(ticked);
 }
 
 void frmMain::Form_Load() {
@@ -152,9 +126,7 @@ void frmMain::Form_Load() {
 
 void frmMain::Form_Unload() {
     Settings::setLast(Text1->text());
-    // Closed, the primary window is reached again only by opening it anew.
-    if (primaryWindow() == this)
-        primaryWindow() = nullptr;
+    emit unloaded();
 }
 
 void frmMain::writePathBox(const QString& text) {

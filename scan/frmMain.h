@@ -17,22 +17,23 @@ class ScanState;
 class SaveDialog;
 
 // A folder-scan window: a child of the frame in which a folder is named, walked into the folder
-// tree and summarised in the results report. Any number may be open; the primary one is the one
-// the frame opens at start-up and the only one other windows reach without being handed it.
+// tree and summarised in the results report. Any number may be open. The window neither opens
+// nor hosts windows itself: whoever makes it (the frame's keeper of folder-scan windows) runs its
+// Load, hosts it, serves its newWindowWanted and knows which one is the primary window.
 class frmMain : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmMain)
 
 public:
-    // The primary window; reaching it while it is closed opens it anew (its Load runs then).
-    static frmMain* primary();
-    // The primary window if it is open, else nullptr; opens nothing.
-    [[nodiscard]] static frmMain* primaryIfOpen();
-    // File > New and the frame's New: a new secondary window, loaded and shown.
-    static frmMain* openSecondary();
+    frmMain();
+    ~frmMain() override;
+
+    // The window's opening steps; its maker runs them once, before it shows the window.
+    void Form_Load();
 
     // The top-level entries of this window's menu bar, for the frame to show.
     [[nodiscard]] QList<QAction*> menuBarActions() const;
+    // The frame's sub-window that hosts this window; nullptr while it stands alone.
     [[nodiscard]] QMdiSubWindow* subWindow() const;
     // True while a scan runs; the window then refuses to close.
     [[nodiscard]] bool isScanning() const { return m_scanning; }
@@ -79,21 +80,27 @@ public:
     // Joins the node texts from the root down with "\" (the tree's full path of a node).
     [[nodiscard]] QString nodeFullPath(const QModelIndex& node) const;
 
+    // Sets or clears this window's View > File Info Box tick (the file info box's showing and
+    // closing reach the primary window's tick through this).
+    void setFileInfoBoxTick(bool ticked);
+
+signals:
+    // File > New: a new secondary folder-scan window is wanted.
+    void newWindowWanted();
+    // The window's Unload has run: it is closing and is reached no more.
+    void unloaded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    frmMain();
-    ~frmMain() override;
     void buildControls();
     void buildMenus();
-    void showInFrame();
 
-    // Opening and closing.
-    void Form_Load();
+    // Closing.
     void Form_Unload();
 
     // Menu commands.
@@ -102,6 +109,7 @@ private:
     void mnuFileClose_Click();
     void mnuFileExit_Click();
     void mnuGotoLoad_Click();
+    void mnuViewFileInfoBox_Click();
     void mnuViewLineCounter_Click();
     void Command2_Click();
 

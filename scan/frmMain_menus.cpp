@@ -40,7 +40,7 @@ void frmMain::buildMenus() {
     // The tick is set by the command itself, not by Qt's own toggling.
     connect(mnuViewFileInfoBox, &QAction::triggered, this, [this](bool ticked) {
         mnuViewFileInfoBox->setChecked(!ticked);
-        frmFile::viewMenuClicked(*this);
+        mnuViewFileInfoBox_Click();
     });
     mnuViewLineCounter = mnuView->addAction(QStringLiteral("&Line Counter"));
     mnuViewLineCounter->setCheckable(true);
@@ -74,7 +74,7 @@ QList<QAction*> frmMain::menuBarActions() const {
 }
 
 void frmMain::mnuFileNew_Click() {
-    openSecondary();
+    emit newWindowWanted();
 }
 
 void frmMain::mnuFileClose_Click() {
@@ -87,6 +87,19 @@ void frmMain::mnuFileClose_Click() {
 
 void frmMain::mnuFileExit_Click() {
     ProgramEnd::endNow();
+}
+
+void frmMain::mnuViewFileInfoBox_Click() {
+    if (mnuViewFileInfoBox->isChecked()) {
+        mnuViewFileInfoBox->setChecked(false);
+        frmFile::unload();  // the box announces its closing: the primary window unticks too
+        return;
+    }
+    // Shown from here, the box ticks this window's item alone (the primary window's only when
+    // this is the primary window).
+    frmFile::openBesideFrame();
+    mnuViewFileInfoBox->setChecked(true);
+    frmFile::focusFrame();
 }
 
 void frmMain::mnuViewLineCounter_Click() {

@@ -2,7 +2,6 @@
 // results report.
 #include "frmMain.h"
 
-#include "app/frmMDI.h"
 #include "common/MessageBoxes.h"
 #include "common/NumberFormat.h"
 #include "platform/Failure.h"

@@ -1,5 +1,6 @@
 // Moving between folder-scan windows from the keyboard: Ctrl+F6 and Ctrl+Shift+F6 beside the
 // window area's own Ctrl+Tab, wherever the focus is in the frame.
+#include "app/ScanWindows.h"
 #include "app/frmMDI.h"
 #include "scan/ResultsBox.h"
 #include "scan/frmMain.h"
@@ -79,8 +80,9 @@ private:
         frmMDI* frame = frmMDI::load();
         frame->show();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame);
-        QList<frmMain*> windows{frmMain::primary(), frmMain::openSecondary(),
-                                frmMain::openSecondary()};
+        ScanWindows& windowsOfFrame = frame->scanWindows();
+        QList<frmMain*> windows{windowsOfFrame.primary(), windowsOfFrame.openSecondary(),
+                                windowsOfFrame.openSecondary()};
         return windows;
     }
 

@@ -39,8 +39,8 @@ private slots:
 
     void restoredWindowsTakeTheDesignedPlaceCascaded() {
         FrameSession session;
-        QList<frmMain*> windows{frmMain::primaryIfOpen(), frmMain::openSecondary(),
-                                frmMain::openSecondary()};
+        QList<frmMain*> windows{scanWindows().primaryIfOpen(), scanWindows().openSecondary(),
+                                scanWindows().openSecondary()};
         // Qt keeps only the active window maximised; the restore button restores it, and the
         // others stand restored behind it.
         QVERIFY(windows.last()->subWindow()->isMaximized());
@@ -80,13 +80,13 @@ private slots:
 
     void aNewWindowTakesThePlaceAClosedOneLeft() {
         FrameSession session;
-        frmMain* first = frmMain::primaryIfOpen();
-        frmMain* second = frmMain::openSecondary();
-        frmMain* third = frmMain::openSecondary();
+        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* second = scanWindows().openSecondary();
+        frmMain* third = scanWindows().openSecondary();
         QPointer<QMdiSubWindow> closing = second->subWindow();
         closing->close();
         QTRY_VERIFY(closing.isNull());
-        frmMain* fourth = frmMain::openSecondary();
+        frmMain* fourth = scanWindows().openSecondary();
         for (frmMain* window : {first, third, fourth})
             window->subWindow()->showNormal();
         const int step = titleBarHeight(first->subWindow());
@@ -97,7 +97,7 @@ private slots:
 
     void aCascadeThatWouldLeaveTheAreaStartsAgainFurtherRight() {
         FrameSession session;
-        QList<frmMain*> windows{frmMain::primaryIfOpen()};
+        QList<frmMain*> windows{scanWindows().primaryIfOpen()};
         const int step = titleBarHeight(windows.first()->subWindow());
         const QSize area = session.frame()->mdiArea()->viewport()->size();
         const QPoint origin = Twips::point(165, 450);
@@ -105,7 +105,7 @@ private slots:
             qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step);
         QVERIFY(perRound > 1);
         while (windows.size() <= perRound)
-            windows << frmMain::openSecondary();
+            windows << scanWindows().openSecondary();
         for (frmMain* window : windows)
             window->subWindow()->showNormal();
         // The window after a full round stands at the top again, half a title bar to the right.
@@ -128,7 +128,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(QStringLiteral("C:\\"));
         QCOMPARE(session.frame()->windowTitle(), QStringLiteral("Foldertrek - [C:\\]"));
 
@@ -150,10 +150,10 @@ private slots:
     void activatingAMaximisedWindowWithAnEmptyCaption() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* failed = frmMain::primaryIfOpen();
+        frmMain* failed = scanWindows().primaryIfOpen();
         failed->Text1->setText(tree.windowsPath("gone"));
         failed->mnuSearch->trigger();
-        frmMain* other = frmMain::openSecondary();
+        frmMain* other = scanWindows().openSecondary();
         other->Text1->setText(tree.windowsPath());
         QTRY_COMPARE(session.frame()->windowTitle(),
                      QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));

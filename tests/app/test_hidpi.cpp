@@ -79,7 +79,7 @@ private slots:
         for (int i = 1; i < letters.size(); ++i)
             QVERIFY(drawnInk(letters[i]).left() > drawnInk(letters[i - 1]).right() + 1);
         QVERIFY(splash->Frame1->rect().contains(drawnInk(splash->Label4)));
-        verifyTexts(frmMain::primaryIfOpen());
+        verifyTexts(scanWindows().primaryIfOpen());
         verifyTexts(frmFile::box());
     }
 
@@ -122,14 +122,14 @@ private slots:
         m_sandbox.setRaw("ShowFileBox", "False");
         FrameSession session;
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, this, [&] {
             frmDrive* dialog = frmDrive::openDialog();
             QVERIFY(dialog);
             verifyTexts(dialog);
             seen = true;
             dialog->close();
         });
-        frmMain::primaryIfOpen()->mnuViewDriveInfo->trigger();
+        scanWindows().primaryIfOpen()->mnuViewDriveInfo->trigger();
         QVERIFY(seen);
     }
 

@@ -1,3 +1,4 @@
+#include "app/ScanWindows.h"
 #include "app/StartUp.h"
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +36,18 @@ QStringList menuBarTexts(QMainWindow* window) {
 int openFolderScanWindows() {
     frmMDI* frame = frmMDI::instance();
     return frame ? static_cast<int>(frame->mdiArea()->subWindowList().size()) : 0;
+}
+
+// Folder-scan windows anywhere, in a frame or not.
+int folderScanWindowsAnywhere() {
+    const QWidgetList widgets = QApplication::allWidgets();
+    return static_cast<int>(std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
+        return qobject_cast<frmMain*>(widget) != nullptr;
+    }));
+}
+
+ScanWindows& scanWindows() {
+    return frmMDI::instance()->scanWindows();
 }
 
 }  // namespace
@@ -64,7 +78,7 @@ private slots:
         QVERIFY(frmWebHelp::instanceIfLoaded()->isVisible());
         QVERIFY(frmSplash::instance() == nullptr);
         QVERIFY(frmMDI::instance() == nullptr);
-        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QCOMPARE(folderScanWindowsAnywhere(), 0);
         // Start-up in this mode touches no setting.
         QVERIFY(!QFile::exists(Settings::filePath()));
     }
@@ -85,7 +99,7 @@ private slots:
         QVERIFY(frmMDI::instance() != nullptr);
         QVERIFY(frmMDI::instance()->isVisible());
         QCOMPARE(openFolderScanWindows(), 1);
-        QVERIFY(frmMain::primaryIfOpen() != nullptr);
+        QVERIFY(scanWindows().primaryIfOpen() != nullptr);
     }
 
     void splashShowsWordmarkAndVersion() {
@@ -167,7 +181,7 @@ private slots:
         frmMDI* frame = frmMDI::instance();
         QCOMPARE(frame->size(), Twips::size(7000, 7500));
         QCOMPARE(frame->windowTitle().left(10), QStringLiteral("Foldertrek"));
-        frmMain* primary = frmMain::primaryIfOpen();
+        frmMain* primary = scanWindows().primaryIfOpen();
         QVERIFY(primary);
         QCOMPARE(primary->Text1->text(), "C:" + QDir::tempPath().replace('/', '\\'));
         QVERIFY(primary->subWindow()->isMaximized());
@@ -180,14 +194,14 @@ private slots:
         frmMDI* frame = frmMDI::instance();
         QCOMPARE(menuBarTexts(frame),
                  (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
-        frmMain::primaryIfOpen()->subWindow()->close();
+        scanWindows().primaryIfOpen()->subWindow()->close();
         QTRY_COMPARE(openFolderScanWindows(), 0);
-        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QVERIFY(scanWindows().primaryIfOpen() == nullptr);
         QTRY_COMPARE(menuBarTexts(frame), (QStringList{"&New", "&Exit"}));
         // The frame's New opens a secondary window, not the primary one.
         frame->mnuNew->trigger();
         QCOMPARE(openFolderScanWindows(), 1);
-        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QVERIFY(scanWindows().primaryIfOpen() == nullptr);
         QCOMPARE(menuBarTexts(frame),
                  (QStringList{"&File", "&View", "&Goto", "&Search", "&About"}));
     }
@@ -195,7 +209,7 @@ private slots:
     void exitEndsAtOnceWithoutSaving() {
         StartUp::Main(QString());
         ProgramEndRecorder ends;
-        frmMain::primaryIfOpen()->Text1->setText(QStringLiteral("C:\\changed"));
+        scanWindows().primaryIfOpen()->Text1->setText(QStringLiteral("C:\\changed"));
         frmMDI::instance()->mnuExit->trigger();
         QCOMPARE(ends.count(), 1);
         QCOMPARE(m_sandbox.readRaw("Last"), QString());
@@ -205,9 +219,9 @@ private slots:
     void closingTheFrameClosesEveryWindowAndTheLastOneClosedDecides() {
         StartUp::Main(QString());
         ProgramEndRecorder ends;
-        frmMain* first = frmMain::primaryIfOpen();
-        frmMain* second = frmMain::openSecondary();
-        frmMain* third = frmMain::openSecondary();
+        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* second = scanWindows().openSecondary();
+        frmMain* third = scanWindows().openSecondary();
         first->Text1->setText(QStringLiteral("C:\\"));
         second->Text1->setText(QStringLiteral("C:\\tmp"));
         third->Text1->setText(QStringLiteral("C:\\usr"));

@@ -69,7 +69,7 @@ private slots:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = -1;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, icon);
         int width = -1, needed = -1;
         QString shownTitle;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             shownTitle = box->windowTitle();

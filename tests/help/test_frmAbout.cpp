@@ -27,7 +27,7 @@ namespace {
 class EggWatcher {
 public:
     EggWatcher() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             frmEgg* egg = frmEgg::instanceIfLoaded();
             if (egg == nullptr || !egg->isVisible())
                 return;
@@ -197,7 +197,7 @@ void tst_frmAbout::showModalWaitsAndUnloads() {
     QPointer<frmAbout> seen;
     bool modal = false;
     QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
+    connect(&closer, &QTimer::timeout, &closer, [&] {
         frmAbout* box = frmAbout::instanceIfLoaded();
         if (box == nullptr || !box->isVisible())
             return;

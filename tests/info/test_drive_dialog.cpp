@@ -68,7 +68,7 @@ Seen look(frmDrive* dialog) {
 // Opens the dialog as View > Drive Information does; `whileOpen` runs inside its modal loop,
 // then the dialog is closed with its close button's event, whatever `whileOpen` did.
 void withDialog(frmMain* window, const std::function<void(frmDrive*)>& whileOpen) {
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, window, [&] {
         auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             dialog = frmDrive::openDialog();
@@ -119,7 +119,7 @@ private slots:
     void aQuarterFreeDrive() {
         FrameSession session;
         Seen seen;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
         QVERIFY(seen.opened);
         QVERIFY(seen.modal);
         QVERIFY(seen.ownedByFrame);
@@ -161,7 +161,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FrameSession session;
         Seen seen;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.tip0, QStringLiteral("25,00%"));
         QCOMPARE(seen.free, QStringLiteral("25.000,00mg"));
     }
@@ -169,7 +169,7 @@ private slots:
     void theControlsAndTheTabs() {
         FrameSession session;
         QStringList tabs, tips, labels;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
             for (int i = 0; i < dialog->TabStrip1->count(); ++i) {
                 tabs << dialog->TabStrip1->tabText(i);
                 tips << dialog->TabStrip1->tabToolTip(i);
@@ -195,7 +195,7 @@ private slots:
 
     void captionsShareOneFontAndStandAgainstTheirBoxes() {
         FrameSession session;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
             const QList<QPair<QLabel*, QLineEdit*>> rows{
                 {dialog->Label1, dialog->txtComputerName},
                 {dialog->Label2, dialog->txtUserName},
@@ -246,7 +246,7 @@ private slots:
     void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {
         FrameSession session;
         Seen onTab2, afterChange;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
             clickTab(dialog, 1);
             onTab2 = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d"));
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("d:"));
 
         Seen reopened;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { reopened = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { reopened = look(dialog); });
         QCOMPARE(reopened.tab, 0);
         QVERIFY(reopened.bar0Shown);
         QVERIFY(!reopened.bar1Shown);
@@ -283,7 +283,7 @@ private slots:
         });
         FrameSession session;
         Seen seen;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
             dialog->Drive1->setDrive(QStringLiteral("D:\\anything"));
             seen = look(dialog);
         });
@@ -308,7 +308,7 @@ private slots:
         });
         FrameSession session;
         Seen seen;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));  // the steps before ran
         QCOMPARE(seen.free, spaceText);
         QCOMPARE(seen.used, spaceText);
@@ -338,7 +338,7 @@ private slots:
         });
         FrameSession session;
         Seen seen;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, text);
         QVERIFY(m_boxes.boxes.isEmpty());
     }
@@ -369,7 +369,7 @@ private slots:
         });
         FrameSession session;
         Seen first, afterChange;
-        withDialog(frmMain::primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
             first = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d:"));  // a second refresh
             afterChange = look(dialog);

@@ -66,14 +66,14 @@ private slots:
         FrameSession session;
         QVERIFY(frmFile::isShown());
         QCOMPARE(frmFile::box()->pos(), besideFrame());
-        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
     }
 
     void aTreeClickFillsTheBox() {
         FixtureTree tree;
         tree.file("a.txt", 1500).folder("sub");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         window->Command1_Click();
         const QPoint placed = frmFile::box()->pos();
@@ -133,7 +133,7 @@ private slots:
         tree.file("a.txt", 1500);
         m_sandbox.setRaw("ShowFileBox", "False");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QVERIFY(!frmFile::isShown());
         QVERIFY(!window->mnuViewFileInfoBox->isChecked());
         window->Text1->setText(tree.windowsPath());
@@ -152,8 +152,8 @@ private slots:
 
     void ticksOfAPrimaryAndASecondaryWindow() {
         FrameSession session;
-        frmMain* primary = frmMain::primaryIfOpen();
-        frmMain* secondary = frmMain::openSecondary();
+        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* secondary = scanWindows().openSecondary();
         QVERIFY(secondary->mnuViewFileInfoBox->isChecked());  // the box showed at its load
 
         // The close button unticks only the primary window.
@@ -192,7 +192,7 @@ private slots:
     // closed, and the tick follows.
     void aMinimisedBoxIsClosedAndTheTickFollows() {
         FrameSession session;
-        frmMain* primary = frmMain::primaryIfOpen();
+        frmMain* primary = scanWindows().primaryIfOpen();
         QVERIFY(frmFile::isShown());
         QVERIFY(primary->mnuViewFileInfoBox->isChecked());
         QPointer<frmFile> box = frmFile::box();
@@ -216,21 +216,21 @@ private slots:
         QCoreApplication::processEvents();  // runs what the state change queued
         QVERIFY(!box.isNull());
         QVERIFY(frmFile::isLoaded());
-        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
     }
 
     void closingThePrimaryWindowFirstThenTheBoxReopensIt() {
         FrameSession session;
-        frmMain* secondary = frmMain::openSecondary();
-        QPointer<frmMain> primary = frmMain::primaryIfOpen();
+        frmMain* secondary = scanWindows().openSecondary();
+        QPointer<frmMain> primary = scanWindows().primaryIfOpen();
         primary->mnuFileClose->trigger();
         QTRY_VERIFY(primary.isNull());
-        QVERIFY(frmMain::primaryIfOpen() == nullptr);
+        QVERIFY(scanWindows().primaryIfOpen() == nullptr);
         // The box's Unload reaches the primary window, which opens anew for it.
         frmFile::box()->close();
-        QVERIFY(frmMain::primaryIfOpen() != nullptr);
-        QVERIFY(frmMain::primaryIfOpen() != secondary);
-        QVERIFY(!frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(scanWindows().primaryIfOpen() != nullptr);
+        QVERIFY(scanWindows().primaryIfOpen() != secondary);
+        QVERIFY(!scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
         QCOMPARE(session.windowCount(), 2);
     }
 
@@ -251,7 +251,7 @@ private slots:
 
     void doubleClickOnTheBackgroundPlacesItBesideTheFrame() {
         FrameSession session;
-        frmMain* primary = frmMain::primaryIfOpen();
+        frmMain* primary = scanWindows().primaryIfOpen();
         frmFile* box = frmFile::box();
         box->move(besideFrame() + QPoint(200, 150));
         primary->mnuViewFileInfoBox->setChecked(false);
@@ -272,13 +272,13 @@ private slots:
     void aFolderScanWindowLosingTheFocusShowsTheBox() {
         m_sandbox.setRaw("ShowFileBox", "False");
         FrameSession session;
-        frmMain* secondary = frmMain::openSecondary();
+        frmMain* secondary = scanWindows().openSecondary();
         QVERIFY(!frmFile::isLoaded());
         QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(secondary, &lost);
         QVERIFY(frmFile::isShown());
         QCOMPARE(frmFile::box()->pos(), besideFrame());
-        QVERIFY(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
         QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
     }
 
@@ -303,7 +303,7 @@ private slots:
         }
         FrameSession next;
         QCOMPARE(frmFile::isShown(), stored == u"True");
-        QCOMPARE(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked(), stored == u"True");
+        QCOMPARE(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked(), stored == u"True");
         if (stored == u"True")
             QCOMPARE(frmFile::box()->pos(), besideFrame());
     }
@@ -323,7 +323,7 @@ private slots:
         m_sandbox.setRaw("ShowFileBox", value);
         FrameSession session;
         QCOMPARE(frmFile::isShown(), shown);
-        QCOMPARE(frmMain::primaryIfOpen()->mnuViewFileInfoBox->isChecked(), shown);
+        QCOMPARE(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked(), shown);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 // Shared set-up of the folder-scan window tests: a frame with its primary window, fresh settings,
 // recorded message boxes and an intercepted end of the program.
+#include "app/ScanWindows.h"
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "common/Settings.h"
@@ -48,6 +49,11 @@ struct FrameSession {
         return static_cast<int>(frame()->mdiArea()->subWindowList().size());
     }
 };
+
+// The folder-scan windows of the frame the session opened.
+inline ScanWindows& scanWindows() {
+    return frmMDI::instance()->scanWindows();
+}
 
 // The node texts in node order, each indented by its depth (two blanks a level).
 inline QStringList treeOutline(const QAbstractItemModel* model, const QModelIndex& parent = {},

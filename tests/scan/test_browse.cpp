@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -116,11 +117,10 @@ private slots:
         const QString folder =
             relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(folder);
-        frmBrowse::path = QStringLiteral("from before");
         QStringList pathChecks;
-        connect(window->Text1, &QLineEdit::textChanged,
+        connect(window->Text1, &QLineEdit::textChanged, window,
                 [&](const QString& text) { pathChecks << text; });
 
         // Another window accepted another folder meanwhile.
@@ -131,8 +131,6 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.drive, QStringLiteral("c:"));
         QCOMPARE(seen.folder, folder);
-        QVERIFY(!frmBrowse::canceled);
-        QCOMPARE(frmBrowse::path, folder);
         // Step 1 adds the trailing backslash, Ok writes the open folder back; each write runs the
         // path check. A root's text stays as it is, yet the check makes it the current folder.
         if (relative.isEmpty()) {
@@ -151,9 +149,8 @@ private slots:
         FixtureTree tree;
         tree.folder("pick");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("pick").replace(u'\\', u'/'));
-        frmBrowse::path = QStringLiteral("kept");
         const PickerSeen seen = browse([&] { window->mnuGotoBrowse->trigger(); },
                                        [](frmBrowse* picker) {
                                            doubleClick(picker, QStringLiteral("C:\\"));
@@ -161,10 +158,35 @@ private slots:
                                        });
         QVERIFY(seen.shown);
         QCOMPARE(seen.folder, tree.windowsPath("pick"));
-        QVERIFY(frmBrowse::canceled);
-        QCOMPARE(frmBrowse::path, QStringLiteral("kept"));
         QCOMPARE(window->Text1->text(), tree.windowsPath("pick") + u'\\');
         QCOMPARE(pathBoxColour(window), white);
+    }
+
+    // The picker's own answer: Ok gives the folder list's open folder, Cancel gives nothing,
+    // whatever the use before chose; the picker is gone after either.
+    void theModalCallAnswersOkWithTheOpenFolderAndCancelWithNothing() {
+        FixtureTree tree;
+        tree.folder("pick/sub");
+        FrameSession session;
+        CurrentFolder::change(tree.windowsPath("pick"));
+        std::optional<QString> answer;
+        browse([&] { answer = frmBrowse::picker()->showModal(); },
+               [](frmBrowse* picker) {
+                   doubleClick(picker, QStringLiteral("sub"));
+                   clickOk(picker);
+               });
+        QVERIFY(answer.has_value());
+        QCOMPARE(*answer, tree.windowsPath("pick/sub"));
+        QVERIFY(!frmBrowse::isLoaded());
+
+        answer = QStringLiteral("from before");
+        browse([&] { answer = frmBrowse::picker()->showModal(); },
+               [](frmBrowse* picker) {
+                   doubleClick(picker, QStringLiteral("sub"));
+                   clickCancel(picker);
+               });
+        QVERIFY(!answer.has_value());
+        QVERIFY(!frmBrowse::isLoaded());
     }
 
     void theListsOfThePicker() {
@@ -172,7 +194,7 @@ private slots:
         tree.folder("at/b").folder("at/sub").folder("at/_x").folder("at/A").folder("at/.hidden");
         tree.file("at/file.txt").symlink("at/link", tree.hostPath("at/b"));
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("at"));
         QSize size;
         bool frameless = false, modal = false, owned = false, anyDefault = true;
@@ -203,7 +225,7 @@ private slots:
         FixtureTree tree;
         tree.folder("top/one/two").folder("top/other");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("top"));
         PickerSeen afterOpen;
         browse([&] { window->Command2->click(); },
@@ -222,7 +244,7 @@ private slots:
         FixtureTree tree;
         tree.folder("top/one");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("top"));
         bool stillOpen = false;
         QString afterEnter;
@@ -246,7 +268,7 @@ private slots:
     void aMissingFolderOnAnotherDrive() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         CurrentFolder::change(QStringLiteral("D:\\inner"));  // D:'s own current folder
         window->Text1->setText(tree.windowsPath());          // back on C:
         window->Text1->setText(QStringLiteral("D:\\missing"));
@@ -268,7 +290,7 @@ private slots:
         FixtureTree tree;
         tree.folder("here");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("here"));  // the current folder
         // A folder of D: in the box, already normalised, that the path check did not accept;
         // then the drive goes away.
@@ -294,7 +316,7 @@ private slots:
         FixtureTree tree;
         tree.folder("broken");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         FaultInjection::failFolderListing(tree.windowsPath("broken"), EIO);
         window->Text1->setText(tree.windowsPath("broken"));
@@ -314,7 +336,7 @@ private slots:
     void changingTheDriveOpensItsCurrentFolder() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         CurrentFolder::change(QStringLiteral("D:\\inner\\deeper"));
         window->Text1->setText(tree.windowsPath());
         PickerSeen onD, backOnC;
@@ -338,7 +360,7 @@ private slots:
         FixtureTree tree;
         tree.folder("mine");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         CurrentFolder::change(QStringLiteral("D:\\inner"));
         window->Text1->setText(tree.windowsPath("mine"));
         FaultInjection::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);
@@ -364,7 +386,7 @@ private slots:
     void aDrivesCurrentFolderGoneFallsBackToItsRoot() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         CurrentFolder::change(QStringLiteral("D:\\second"));
         window->Text1->setText(tree.windowsPath());
         QVERIFY(QDir(m_other.hostPath("second")).removeRecursively());
@@ -384,9 +406,9 @@ private slots:
         FixtureTree tree;
         tree.folder("first").folder("second/sub");
         FrameSession session;
-        frmMain* primary = frmMain::primaryIfOpen();
+        frmMain* primary = scanWindows().primaryIfOpen();
         primary->Text1->setText(tree.windowsPath("first"));
-        frmMain* secondary = frmMain::openSecondary();
+        frmMain* secondary = scanWindows().openSecondary();
         secondary->Text1->setText(tree.windowsPath("second"));
         browse([&] { secondary->mnuGotoBrowse->trigger(); },
                [](frmBrowse* picker) {

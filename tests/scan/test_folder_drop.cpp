@@ -188,7 +188,7 @@ private slots:
         FixtureTree tree;
         tree.file("alpha/beta/notes.txt", 5);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->writePathBox(QStringLiteral("C:\\no such folder"));
         QCOMPARE(pathBoxColour(window), red);
         const QMap<QString, QWidget*> targets{{"path box", window->Text1},
@@ -216,7 +216,7 @@ private slots:
         FixtureTree tree;
         tree.folder("alpha");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         const auto data = uriList({fileUrl(tree.hostPath("alpha"))});
         QVERIFY(dragAndDrop(window->Text1, data.get()).accepted);
         QTRY_COMPARE(window->Text1->text(), tree.windowsPath("alpha"));
@@ -247,7 +247,7 @@ private slots:
         FixtureTree tree;
         tree.folder("alpha");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         const QString before = window->Text1->text();
         QWidget* widget = target == "path box"      ? static_cast<QWidget*>(window->Text1)
                           : target == "results box" ? window->RichTextBox1->viewport()
@@ -278,7 +278,7 @@ private slots:
     // Text dragged onto the results box is an edit of the report, as in any text editor.
     void theResultsBoxKeepsItsOwnTextDrops() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         const auto data = plainText(QStringLiteral("typed by dragging"));
         QWidget* viewport = window->RichTextBox1->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton,

@@ -24,7 +24,7 @@ struct ScannedWindow {
     [[nodiscard]] int columnWidth() const { return view->header()->sectionSize(0); }
 
     FrameSession session;
-    frmMain* window = frmMain::primaryIfOpen();
+    frmMain* window = scanWindows().primaryIfOpen();
     QTreeView* view = window->TreeView1;
 };
 

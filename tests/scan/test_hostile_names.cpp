@@ -43,7 +43,7 @@ struct HostileTree {
 
 // The primary window after a scan of the fixture's folder.
 frmMain* scanned(const HostileTree& tree) {
-    frmMain* window = frmMain::primaryIfOpen();
+    frmMain* window = scanWindows().primaryIfOpen();
     window->Text1->setText(tree.path());
     window->Command1_Click();
     return window;

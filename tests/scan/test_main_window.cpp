@@ -27,7 +27,7 @@ private slots:
         if (storedLength > 0)
             m_sandbox.setRaw("Last", QStringLiteral("C:\\") + QString(storedLength - 3, u'a'));
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QVERIFY(window);
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\"));
@@ -43,7 +43,7 @@ private slots:
     void lastNamingAMissingFolderOpensRedWithoutMessage() {
         m_sandbox.setRaw("Last", "C:\\no such folder here");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(pathBoxColour(window), red);
@@ -56,7 +56,7 @@ private slots:
     void everyWriteRunsThePathCheckAlsoWithTheSameText() {
         m_sandbox.setRaw("Last", "C:\\WINDOWS");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\WINDOWS"));
         QCOMPARE(pathBoxColour(window), red);
         QVERIFY(!window->Command1->isEnabled());
@@ -66,7 +66,7 @@ private slots:
         FixtureTree tree;
         tree.folder("abc");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(pathBoxColour(window), white);
         QTest::keyClicks(window->Text1, QStringLiteral("\\"));
@@ -87,8 +87,8 @@ private slots:
         FixtureTree tree;
         tree.folder("inner/deeper");
         FrameSession session;
-        frmMain* first = frmMain::primaryIfOpen();
-        frmMain* second = frmMain::openSecondary();
+        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* second = scanWindows().openSecondary();
         first->Text1->setText(tree.windowsPath("inner"));
         second->Text1->setText(QStringLiteral("deeper"));
         QCOMPARE(pathBoxColour(second), white);
@@ -97,7 +97,7 @@ private slots:
 
     void aMissingDriveIsToldAndTheBoxEmptied() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QString letter;
         for (char c = 'Z'; c > 'C'; --c)
             if (!DriveTable::current().find(QChar(c)))
@@ -117,7 +117,7 @@ private slots:
         ProgramEndRecorder ends;
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         FaultInjection::failFolderChange(tree.windowsPath(), 57);
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("57")});
@@ -131,7 +131,7 @@ private slots:
     void newStartsOnLastAsSavedNotOnTheOtherWindowsPath() {
         m_sandbox.setRaw("Last", "C:\\");
         FrameSession session;
-        frmMain* first = frmMain::primaryIfOpen();
+        frmMain* first = scanWindows().primaryIfOpen();
         first->Text1->setText(QDir::tempPath().replace('/', '\\').prepend("C:"));
         first->mnuFileNew->trigger();
         QCOMPARE(session.windowCount(), 2);
@@ -144,7 +144,7 @@ private slots:
 
     void closeWindowSavesLastAndExitDoesNot() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(QString());
         window->mnuFileClose->trigger();
         QTRY_COMPARE(session.windowCount(), 0);
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(Settings::last(), QString());  // an empty text is saved as it stands
 
         ProgramEndRecorder ends;
-        frmMain* other = frmMain::openSecondary();
+        frmMain* other = scanWindows().openSecondary();
         other->Text1->setText(QStringLiteral("C:\\tmp"));
         other->mnuFileExit->trigger();
         QCOMPARE(ends.count(), 1);
@@ -161,12 +161,12 @@ private slots:
 
     void reachingThePrimaryWindowAfterItClosedOpensItAnew() {
         FrameSession session;
-        QPointer<frmMain> first = frmMain::primaryIfOpen();
+        QPointer<frmMain> first = scanWindows().primaryIfOpen();
         first->Text1->setText(QStringLiteral("C:\\tmp"));
         first->subWindow()->close();
         QTRY_VERIFY(first.isNull());
-        QVERIFY(frmMain::primaryIfOpen() == nullptr);
-        frmMain* again = frmMain::primary();
+        QVERIFY(scanWindows().primaryIfOpen() == nullptr);
+        frmMain* again = scanWindows().primary();
         QVERIFY(again);
         QCOMPARE(again->Text1->text(), QStringLiteral("C:\\tmp"));
         QCOMPARE(session.windowCount(), 1);
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QString, counter);
         QFETCH(bool, saveEnabled);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(text);
         QCOMPARE(window->Label1->text(), counter);
         QCOMPARE(window->mnuFileSaveInfo->isEnabled(), saveEnabled);
@@ -199,7 +199,7 @@ private slots:
 
     void typingIntoTheResultsBoxRunsTheChangeRule() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(QStringLiteral("report\n"));
         QVERIFY(window->mnuFileSaveInfo->isEnabled());
         window->RichTextBox1->selectAll();
@@ -224,7 +224,7 @@ private slots:
 
     void lineCounterToggles() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(QStringLiteral("a\nb\n"));
         window->mnuViewLineCounter->trigger();
         QVERIFY(window->Label1->isHidden());
@@ -251,7 +251,7 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(QString, pathBox);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QGuiApplication::clipboard()->setText(clipboard);
         m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
         window->mnuGotoLoad->trigger();

@@ -81,7 +81,7 @@ DialogVisit saveTyping(frmMain* window, const QStringList& texts, int choice = 1
 
 // The open window showing a folder in its path box, with a report to save.
 frmMain* windowShowing(const QString& folder) {
-    frmMain* window = frmMain::primaryIfOpen();
+    frmMain* window = scanWindows().primaryIfOpen();
     window->Text1->setText(folder);
     window->RichTextBox1->assign(report);
     return window;
@@ -280,7 +280,7 @@ private slots:
         frmMain* window = windowShowing(tree.windowsPath("out"));
         QStringList cut;
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, this, [&] {
             const DialogCloser closer;
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);

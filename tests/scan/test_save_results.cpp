@@ -46,7 +46,7 @@ private slots:
         QFETCH(bool, rich);
         QTemporaryDir folder;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(QStringLiteral("C:\\tmp"));
         window->RichTextBox1->assign(sampleText);
         SaveDialog seen(nullptr);
@@ -80,7 +80,7 @@ private slots:
     void cancellingWritesNothingAndShowsNothing() {
         QTemporaryDir folder;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(sampleText);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("never.txt");
@@ -99,7 +99,7 @@ private slots:
         old.write("an older and much longer content than the new one\n");
         old.close();
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(QByteArrayLiteral("new\n"));
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.txt");
@@ -115,7 +115,7 @@ private slots:
             QSKIP("unrtf is not installed");
         QTemporaryDir folder;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(sampleText);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.rtf");
@@ -146,7 +146,7 @@ private slots:
         QFETCH(int, pointSize);
         QTemporaryDir folder;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         if (!family.isEmpty())
             window->RichTextBox1->setFont(QFont(family, pointSize));
         const QFontInfo shown(window->RichTextBox1->font());
@@ -174,7 +174,7 @@ private slots:
         QTemporaryDir folder;
         QDir(folder.path()).mkdir("afolder");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->RichTextBox1->assign(sampleText);
         const QString target = folder.filePath(relative);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {

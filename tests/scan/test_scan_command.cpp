@@ -43,7 +43,7 @@ private slots:
         tree.file("sub/inner/deep.txt").file("sub/s.txt").folder("_x").file("B.txt").file("a.txt");
         tree.symlink("link", tree.hostPath("sub"));
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         const QString root = tree.windowsPath();
         scan(window, root);
 
@@ -83,9 +83,9 @@ private slots:
         for (const QString& file : files)
             tree.file(file);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         QStringList captions;
-        connect(window, &QWidget::windowTitleChanged,
+        connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
         const QString root = tree.windowsPath();
         scan(window, root);
@@ -105,7 +105,7 @@ private slots:
         m_sandbox.setRaw("Drives/K", tree.hostPath());
         DriveTable::reload();
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, QStringLiteral("k:"));
         QCOMPARE(window->Text1->text(), QStringLiteral("K:\\"));
         QCOMPARE(treeOutline(window->TreeView1->model()),
@@ -130,7 +130,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, tree.windowsPath() + suffix);
         QCOMPARE(window->Text1->text(), tree.windowsPath());
         QCOMPARE(window->windowTitle(), tree.windowsPath());
@@ -141,7 +141,7 @@ private slots:
     void aMissingFolderAddsTheRootThenTellsIt() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         const QString missing = tree.windowsPath("missing");
         scan(window, missing);
         QCOMPARE(m_boxes.boxes.size(), 1);
@@ -160,7 +160,7 @@ private slots:
         FixtureTree tree;
         tree.file("child.txt");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, tree.windowsPath() + QStringLiteral("\\."));
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find that directory")});
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
@@ -173,10 +173,10 @@ private slots:
         FixtureTree tree;
         tree.folder("a").folder("b").folder("c").folder("d");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QStringList captions;
-        connect(window, &QWidget::windowTitleChanged,
+        connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
         window->Command1_Click();
         QCOMPARE(captions, (QStringList{tree.windowsPath() + '\\', QString(), "25.00% Loaded...",
@@ -191,8 +191,8 @@ private slots:
         first.file("one.txt");
         second.folder("two");
         FrameSession session;
-        frmMain* a = frmMain::primaryIfOpen();
-        frmMain* b = frmMain::openSecondary();
+        frmMain* a = scanWindows().primaryIfOpen();
+        frmMain* b = scanWindows().openSecondary();
         scan(a, first.windowsPath());
         scan(b, second.windowsPath());
         QCOMPARE(treeOutline(a->TreeView1->model()),
@@ -209,7 +209,7 @@ private slots:
         tree.file("closed/secret.txt").file("open/x.txt");
         FaultInjection::failFolderListing(tree.windowsPath("closed"), EACCES);
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         bool reportWrittenFirst = false;
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
@@ -232,7 +232,7 @@ private slots:
         tree.file("closed/secret.txt");
         tree.lockFolder("closed");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, tree.windowsPath());
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed"}));
@@ -242,7 +242,7 @@ private slots:
     void searchRunsEvenWhileTheScanButtonIsDisabled() {
         FixtureTree tree;
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath("nothing"));
         QVERIFY(!window->Command1->isEnabled());
         window->mnuSearch->trigger();
@@ -255,7 +255,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         window->Text1->setText(tree.windowsPath());
         QTest::keyClick(window->Text1, Qt::Key_Return);
         QCOMPARE(treeOutline(window->TreeView1->model()),
@@ -273,7 +273,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, tree.windowsPath());
         scan(window, tree.windowsPath("none"));
         QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("none")});
@@ -287,7 +287,7 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         scan(window, tree.windowsPath());
         QVERIFY(m_boxes.boxes.isEmpty());
         const QString text = report(window);
