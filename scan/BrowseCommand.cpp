@@ -5,7 +5,6 @@
 #include "scan/DirListBox.h"
 #include "scan/DriveListBox.h"
 #include "scan/frmBrowse.h"
-#include "scan/frmMain.h"
 #include "scan/modMain.h"
 
 #include <QLineEdit>
@@ -13,20 +12,20 @@
 
 namespace BrowseCommand {
 
-void run(frmMain& window) {
-    const QPointer<frmMain> target(&window);
+void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox) {
+    const QPointer<QLineEdit> target(pathBox);
     try {
         // 1. Normalise the path box; writing it runs the window's path check.
-        window.writePathBox(modMain::NormalizeFolderPath(window.Text1->text()));
+        writePathBox(modMain::NormalizeFolderPath(pathBox->text()));
         if (target.isNull())
             return;
         try {
             // 2. The drive list on the path's drive: reaching the picker loads it, and a new
             //    drive opens that drive's current folder.
             frmBrowse* picker = frmBrowse::picker();
-            picker->Drive1->setDrive(window.Text1->text());
+            picker->Drive1->setDrive(pathBox->text());
             // 3. The folder list on the path itself.
-            picker->Dir1->setPath(window.Text1->text());
+            picker->Dir1->setPath(pathBox->text());
         } catch (const Failure& failure) {
             if (failure.number() == ErrorNumber::DeviceUnavailable) {
                 MessageBoxes::inform(QStringLiteral("Unable to find device"));
@@ -47,7 +46,7 @@ void run(frmMain& window) {
     // 5. and 6. Cancel keeps the box as step 1 left it; Ok writes the chosen folder back.
     if (target.isNull() || !chosen)
         return;
-    window.writePathBox(*chosen);
+    writePathBox(*chosen);
 }
 
 }  // namespace BrowseCommand

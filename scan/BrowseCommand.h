@@ -1,9 +1,14 @@
 #pragma once
 
-class frmMain;
+#include <functional>
+
+class QLineEdit;
+class QString;
 
 // The Browse button and Goto > Browse... of a folder-scan window: picks a folder in the shared
 // folder picker and writes it into that window's path box.
 namespace BrowseCommand {
-void run(frmMain& window);
-}
+// `pathBox` is the window's path box; `writePathBox` is the window's own write of it, which runs
+// its path check. The command stops where the box (and so its window) has gone meanwhile.
+void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox);
+}  // namespace BrowseCommand

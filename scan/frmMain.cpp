@@ -177,7 +177,7 @@ void frmMain::focusOutEvent(QFocusEvent* event) {
 }
 
 void frmMain::Command2_Click() {
-    BrowseCommand::run(*this);
+    BrowseCommand::run(Text1, [this](const QString& text) { writePathBox(text); });
 }
 
 void frmMain::setPathBoxColour(const QColor& colour) {

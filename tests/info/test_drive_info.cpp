@@ -19,6 +19,7 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() {
         modDriveType::setTypeSourceForTesting({});
+        DriveInfo::setSpaceSourceForTesting({});
         ComputerInfo::setComputerNameSourceForTesting({});
         ComputerInfo::setUserNameSourceForTesting({});
     }
@@ -163,6 +164,61 @@ private slots:
     void spaceTextInTheUsersFormat() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(modInfo::SpaceText(999999.0), QStringLiteral("1.000,00kb"));
+    }
+
+    // The figures the dialog shows of a drive's space, worked out without the dialog.
+    void driveSpaceFigures_data() {
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<bool>("reports");  // false: the drive cannot report its space
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QStringList>("texts");  // free, used, total
+        QTest::addColumn<float>("freeShare");
+        QTest::addColumn<float>("usedShare");
+        QTest::addColumn<QStringList>("toolTips");  // free bar, used bar
+        const QString none = modInfo::notAvailableText();
+        QTest::newRow("a quarter free")
+            << QChar(u'C') << true << qint64(25000000000) << qint64(100000000000)
+            << QStringList{"25,000.00mg", "75,000.00mg", "100,000.00mg"} << 25.0f << 75.0f
+            << QStringList{"25.00%", "75.00%"};
+        QTest::newRow("a third free, in kilobytes")
+            << QChar(u'c') << true << qint64(1000) << qint64(3000)
+            << QStringList{"1.00kb", "2.00kb", "3.00kb"} << float(100.0 / 3.0)
+            << 100.0f - float(100.0 / 3.0) << QStringList{"33.33%", "66.67%"};
+        QTest::newRow("a total of 0") << QChar(u'C') << true << qint64(0) << qint64(0)
+                                      << QStringList{"0.00bytes", "0.00bytes", "0.00bytes"}
+                                      << 0.0f << 0.0f << QStringList{none, none};
+        QTest::newRow("no medium") << QChar(u'C') << false << qint64(0) << qint64(0)
+                                   << QStringList{none, none, none} << 0.0f << 0.0f
+                                   << QStringList{none, none};
+        QChar missing;
+        for (char16_t c = u'Z'; c > u'C'; --c)
+            if (DriveTable::current().find(QChar(c)) == nullptr)
+                missing = QChar(c);
+        QTest::newRow("a letter without a drive")
+            << missing << true << qint64(25) << qint64(100) << QStringList{none, none, none}
+            << 0.0f << 0.0f << QStringList{none, none};
+    }
+    void driveSpaceFigures() {
+        QFETCH(QChar, letter);
+        QFETCH(bool, reports);
+        QFETCH(qint64, available);
+        QFETCH(qint64, total);
+        QFETCH(QStringList, texts);
+        QFETCH(float, freeShare);
+        QFETCH(float, usedShare);
+        QFETCH(QStringList, toolTips);
+        QVERIFY(!letter.isNull());
+        DriveInfo::setSpaceSourceForTesting([=](const DriveTable::Drive&) -> DriveInfo::Space {
+            if (!reports)
+                throw Failure::fromNumber(ErrorNumber::DiskNotReady);
+            return {available, total};
+        });
+        const modInfo::DriveSpace space = modInfo::ShowDriveSpace(letter);
+        QCOMPARE((QStringList{space.freeText, space.usedText, space.totalText}), texts);
+        QCOMPARE(space.freeShare, freeShare);
+        QCOMPARE(space.usedShare, usedShare);
+        QCOMPARE((QStringList{space.freeToolTip, space.usedToolTip}), toolTips);
     }
 
     void names_data() {
