@@ -199,7 +199,8 @@ private slots:
         QCOMPARE(wanted.count(), 1);
         QCOMPARE(session.windowCount(), 2);
         QCOMPARE(scanWindows().primaryIfOpen(), primary);
-        auto* opened = qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
+        auto* opened =
+            qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
         QVERIFY(opened != nullptr && opened != primary);
         QCOMPARE(opened->Text1->text(), QStringLiteral("C:\\"));
 

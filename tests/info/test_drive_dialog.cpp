@@ -269,7 +269,8 @@ private slots:
         QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("d:"));
 
         Seen reopened;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { reopened = look(dialog); });
+        withDialog(scanWindows().primaryIfOpen(),
+                   [&](frmDrive* dialog) { reopened = look(dialog); });
         QCOMPARE(reopened.tab, 0);
         QVERIFY(reopened.bar0Shown);
         QVERIFY(!reopened.bar1Shown);

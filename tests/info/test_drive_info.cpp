@@ -12,6 +12,19 @@
 #include <QLocale>
 #include <QtTest>
 
+namespace {
+
+// The first letter after C: that names no drive of the table.
+QChar letterWithoutADrive() {
+    QChar missing;
+    for (char16_t c = u'Z'; c > u'C'; --c)
+        if (DriveTable::current().find(QChar(c)) == nullptr)
+            missing = QChar(c);
+    return missing;
+}
+
+}  // namespace
+
 class DriveInfoTest : public QObject {
     Q_OBJECT
 
@@ -82,10 +95,7 @@ private slots:
     }
 
     void aLetterWithoutADriveIsNoRoot() {
-        QChar missing;
-        for (char16_t c = u'Z'; c > u'C'; --c)
-            if (DriveTable::current().find(QChar(c)) == nullptr)
-                missing = QChar(c);
+        const QChar missing = letterWithoutADrive();
         QVERIFY(!missing.isNull());
         QCOMPARE(DriveInfo::driveType(QString(missing) + u':'), DriveInfo::Type::NoRootDir);
     }
@@ -118,10 +128,7 @@ private slots:
     }
 
     void spaceOfAMissingDriveAndOfAFakeOne() {
-        QChar missing;
-        for (char16_t c = u'Z'; c > u'C'; --c)
-            if (DriveTable::current().find(QChar(c)) == nullptr)
-                missing = QChar(c);
+        const QChar missing = letterWithoutADrive();
         try {
             (void)DriveInfo::space(missing);
             QFAIL("a letter without a drive has no space");
@@ -186,18 +193,15 @@ private slots:
             << QStringList{"1.00kb", "2.00kb", "3.00kb"} << float(100.0 / 3.0)
             << 100.0f - float(100.0 / 3.0) << QStringList{"33.33%", "66.67%"};
         QTest::newRow("a total of 0") << QChar(u'C') << true << qint64(0) << qint64(0)
-                                      << QStringList{"0.00bytes", "0.00bytes", "0.00bytes"}
-                                      << 0.0f << 0.0f << QStringList{none, none};
-        QTest::newRow("no medium") << QChar(u'C') << false << qint64(0) << qint64(0)
-                                   << QStringList{none, none, none} << 0.0f << 0.0f
-                                   << QStringList{none, none};
-        QChar missing;
-        for (char16_t c = u'Z'; c > u'C'; --c)
-            if (DriveTable::current().find(QChar(c)) == nullptr)
-                missing = QChar(c);
-        QTest::newRow("a letter without a drive")
-            << missing << true << qint64(25) << qint64(100) << QStringList{none, none, none}
+                                      << QStringList{"0.00bytes", "0.00bytes", "0.00bytes"} << 0.0f
+                                      << 0.0f << QStringList{none, none};
+        QTest::newRow("no medium")
+            << QChar(u'C') << false << qint64(0) << qint64(0) << QStringList{none, none, none}
             << 0.0f << 0.0f << QStringList{none, none};
+        const QChar missing = letterWithoutADrive();
+        QTest::newRow("a letter without a drive")
+            << missing << true << qint64(25) << qint64(100) << QStringList{none, none, none} << 0.0f
+            << 0.0f << QStringList{none, none};
     }
     void driveSpaceFigures() {
         QFETCH(QChar, letter);
