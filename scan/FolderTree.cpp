@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/HostNames.h"
 
+#include <algorithm>
 #include <limits>
 
 FolderTree::FolderTree() {
@@ -13,19 +14,20 @@ void FolderTree::clear() {
     // Swapping with empty vectors gives the memory of a big tree back at once.
     std::vector<Node>{0}.swap(m_parents);
     std::vector<std::uint8_t>{0}.swap(m_states);
-    std::vector<std::uint64_t>{0}.swap(m_nameEnd);
+    std::vector<std::uint32_t>{0}.swap(m_nameStarts);
+    std::vector<std::uint64_t>{0}.swap(m_blockStarts);
     std::vector<char>().swap(m_names);
     m_rootTexts.clear();
     m_indexValid = false;
     std::vector<std::uint32_t>().swap(m_childStart);
     std::vector<Node>().swap(m_children);
-    std::vector<std::uint32_t>().swap(m_rows);
 }
 
 void FolderTree::reserve(std::size_t nodes, std::size_t nameBytes) {
     m_parents.reserve(nodes + 1);
     m_states.reserve(nodes + 1);
-    m_nameEnd.reserve(nodes + 1);
+    m_nameStarts.reserve(nodes + 1);
+    m_blockStarts.reserve((nodes >> blockBits) + 1);
     m_names.reserve(nameBytes);
 }
 
@@ -37,21 +39,24 @@ FolderTree::Node FolderTree::addRoot(const QString& text) {
 
 FolderTree::Node FolderTree::addChild(Node parent, const char* hostName, std::size_t length,
                                       State state) {
-    if (m_parents.size() >= std::numeric_limits<Node>::max()) {
+    if (m_parents.size() >= std::numeric_limits<Node>::max() || length > maxNameBytes) {
         throw Failure::fromNumber(ErrorNumber::Overflow);
     }
     const Node node = Node(m_parents.size());
+    if ((node >> blockBits) == m_blockStarts.size())
+        m_blockStarts.push_back(m_names.size());
+    m_nameStarts.push_back(std::uint32_t(m_names.size() - m_blockStarts.back()));
+    m_names.insert(m_names.end(), hostName, hostName + length);
     m_parents.push_back(parent);
     m_states.push_back(std::uint8_t(state));
-    m_names.insert(m_names.end(), hostName, hostName + length);
-    m_nameEnd.push_back(m_names.size());
     m_indexValid = false;
     return node;
 }
 
 QByteArrayView FolderTree::hostName(Node node) const {
-    const std::uint64_t begin = m_nameEnd[node - 1];
-    return QByteArrayView(m_names.data() + begin, qsizetype(m_nameEnd[node] - begin));
+    const std::uint64_t begin = nameStart(node);
+    const std::uint64_t end = node == count() ? m_names.size() : nameStart(node + 1);
+    return QByteArrayView(m_names.data() + begin, qsizetype(end - begin));
 }
 
 QString FolderTree::text(Node node) const {
@@ -121,7 +126,18 @@ FolderTree::Node FolderTree::child(Node node, std::uint32_t row) const {
 
 std::uint32_t FolderTree::row(Node node) const {
     ensureChildIndex();
-    return m_rows[node];
+    const Node p = m_parents[node];
+    const auto first = m_children.begin() + m_childStart[p];
+    const auto last = m_children.begin() + m_childStart[p + 1];
+    return std::uint32_t(std::lower_bound(first, last, node) - first);
+}
+
+std::uint64_t FolderTree::storeBytes() const {
+    const auto bytes = [](const auto& vector) {
+        return std::uint64_t(vector.capacity()) * sizeof(vector[0]);
+    };
+    return bytes(m_parents) + bytes(m_states) + bytes(m_nameStarts) + bytes(m_blockStarts) +
+           bytes(m_names) + bytes(m_childStart) + bytes(m_children);
 }
 
 void FolderTree::buildChildIndex() const {
@@ -132,14 +148,12 @@ void FolderTree::buildChildIndex() const {
         ++m_childStart[m_parents[node] + 1];
     for (std::size_t p = 1; p < m_childStart.size(); ++p)
         m_childStart[p] += m_childStart[p - 1];
-    std::vector<std::uint32_t> next(m_childStart.begin(), m_childStart.end() - 1);
+    // Each parent's next free place, kept in its own start for now and put back afterwards.
     m_children.assign(n, 0);
-    m_rows.assign(n + 1, 0);
-    for (std::size_t node = 1; node <= n; ++node) {
-        const Node p = m_parents[node];
-        const std::uint32_t at = next[p]++;
-        m_children[at] = Node(node);
-        m_rows[node] = at - m_childStart[p];
-    }
+    for (std::size_t node = 1; node <= n; ++node)
+        m_children[m_childStart[m_parents[node]]++] = Node(node);
+    for (std::size_t p = m_childStart.size() - 1; p > 0; --p)
+        m_childStart[p] = m_childStart[p - 1];
+    m_childStart[0] = 0;
     m_indexValid = true;
 }

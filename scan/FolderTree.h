@@ -13,8 +13,11 @@
 //   key(node) = the Path of its parent folder joined with its name by one backslash;
 //   fullPath(node) = the texts from the root down joined by "\" (so below a drive root it holds
 //   a doubled backslash, as the tree view's full path always has).
-// Child lookup by row and the row of a node take constant time; the child index behind them is
-// built on first use after nodes were added, once per finished walk.
+// Child lookup by row takes constant time, the row of a node a binary search among its siblings;
+// the child index behind them is built on first use after nodes were added, once per finished
+// walk. A node costs 17 bytes here plus its name's bytes: 4 for its parent, 1 for its state, 4
+// for where its name starts (relative to a 64-bit base shared by each block of 65536 nodes, so
+// the names may take any number of bytes), and 8 in the child index.
 class FolderTree {
 public:
     using Node = std::uint32_t;  // 0 means no node
@@ -32,8 +35,12 @@ public:
 
     // Adds a node without a parent (the root of a scan); its key and text are `text`.
     Node addRoot(const QString& text);
+    // The longest name a directory entry can carry.
+    static constexpr std::size_t maxNameBytes = 65535;
+
     // Adds a node as the last child of parent, named by host bytes (never empty, no '/').
-    // Throws Failure 6 when the tree cannot number another node.
+    // Throws Failure 6 when the tree cannot number another node or the name is longer than
+    // maxNameBytes.
     Node addChild(Node parent, const char* hostName, std::size_t length, State state);
     void setState(Node node, State state) { m_states[node] = std::uint8_t(state); }
 
@@ -61,23 +68,34 @@ public:
     // The row of a node among its parent's children.
     [[nodiscard]] std::uint32_t row(Node node) const;
 
+    // Bytes the store has taken from the heap for its nodes and names (the child index included
+    // once built), for the benchmarks' figures.
+    [[nodiscard]] std::uint64_t storeBytes() const;
+
 private:
+    // Nodes per name block: 2^16, whose names take less than 2^32 bytes (at most maxNameBytes each).
+    static constexpr int blockBits = 16;
+
     void buildChildIndex() const;
     void ensureChildIndex() const {
         if (!m_indexValid)
             buildChildIndex();
     }
+    [[nodiscard]] std::uint64_t nameStart(Node node) const {
+        return m_blockStarts[node >> blockBits] + m_nameStarts[node];
+    }
 
-    std::vector<Node> m_parents;           // per node; [0] unused
-    std::vector<std::uint8_t> m_states;    // per node
-    std::vector<std::uint64_t> m_nameEnd;  // per node: end of its name in m_names; [0] = 0
+    std::vector<Node> m_parents;                // per node; [0] unused
+    std::vector<std::uint8_t> m_states;         // per node
+    std::vector<std::uint32_t> m_nameStarts;    // per node: from its block's start in m_names
+    std::vector<std::uint64_t> m_blockStarts;   // per block of nodes: where its names start
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 
     // Child index (compressed rows): children of node p are m_children[m_childStart[p] ..
-    // m_childStart[p + 1]); p = 0 stands for the top level.
+    // m_childStart[p + 1]), in the order added and so in rising node order; p = 0 stands for
+    // the top level.
     mutable bool m_indexValid = false;
     mutable std::vector<std::uint32_t> m_childStart;
     mutable std::vector<Node> m_children;
-    mutable std::vector<std::uint32_t> m_rows;
 };

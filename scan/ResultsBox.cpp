@@ -2,8 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QScopeGuard>
 
 namespace {
+
+// Free room at the end of a new document: the editor asks for a little when the text is read
+// straight from its buffer, and must find it there rather than grow (and so copy) the buffer.
+constexpr qint64 spareBytes = 64;
 
 // Scintilla's own accessible interface counts every character up to the caret on each update,
 // which costs a second per keystroke at the end of a big report. While no assistive technology
@@ -27,14 +32,8 @@ void ResultsBox::installAccessibility() {
 
 // The factory goes in before the editor's base class is built, which installs one of its own.
 ResultsBox::ResultsBox(QWidget* parent) : QsciScintilla((installAccessibility(), parent)) {
-    // A document without styles: a report needs none and saves a byte per character.
-    const long document = send(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
-    send(SCI_SETDOCPOINTER, 0, document);
-    send(SCI_RELEASEDOCUMENT, 0, document);
-
-    setUtf8(true);
+    useNewDocument(0);
     setWrapMode(QsciScintilla::WrapNone);
-    setEolMode(QsciScintilla::EolUnix);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
@@ -50,12 +49,47 @@ long ResultsBox::send(unsigned int message, unsigned long wParam, long lParam) c
     return SendScintilla(message, wParam, lParam);
 }
 
+void ResultsBox::useNewDocument(qint64 capacity) {
+    // Without styles a report needs a byte less per character; with large positions a text past
+    // 2 GiB keeps its lines (a document without them counts line starts in 32 bits and shows
+    // garbage past that).
+    const long document =
+        send(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
+             SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE);
+    send(SCI_SETDOCPOINTER, 0, document);
+    send(SCI_RELEASEDOCUMENT, 0, document);
+    // What belongs to a document rather than to the view.
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolUnix);
+}
+
 void ResultsBox::assign(const QByteArray& utf8) {
+    assign(utf8.size(), [&utf8](const Sink& sink) {
+        if (!utf8.isEmpty())
+            sink(utf8.constData(), utf8.size());
+    });
+}
+
+void ResultsBox::assign(qint64 length, const Writer& write) {
+    // The text before stays alive until the new one is complete, to come back if it fails.
+    const long before = send(SCI_GETDOCPOINTER);
+    send(SCI_ADDREFDOCUMENT, 0, before);
+    const auto releaseBefore = qScopeGuard([this, before] { send(SCI_RELEASEDOCUMENT, 0, before); });
+    // Nothing of the text shows until it is all there, also when the window repaints meanwhile.
+    setUpdatesEnabled(false);
+    const auto enableUpdates = qScopeGuard([this] { setUpdatesEnabled(true); });
+
+    useNewDocument(length + spareBytes);
     // One change notice for the whole assignment, and no undo record of it.
     send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_CLEARALL);
-    if (!utf8.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    try {
+        write([this](const char* utf8, qsizetype size) {
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), utf8);
+        });
+    } catch (...) {
+        send(SCI_SETDOCPOINTER, 0, before);
+        throw;
+    }
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETSCROLLWIDTH, 1);
@@ -99,16 +133,23 @@ RESULTS_BOX_EDIT(contextMenuEvent(QContextMenuEvent* event), contextMenuEvent(ev
 #undef RESULTS_BOX_EDIT
 
 QByteArray ResultsBox::bytes() const {
-    const long length = send(SCI_GETLENGTH);
+    return view().toByteArray();
+}
+
+QByteArrayView ResultsBox::view() const {
+    const qint64 size = length();
     const auto* text = reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
-    return QByteArray(text, length);
+    return QByteArrayView(text, size);
+}
+
+qint64 ResultsBox::length() const {
+    return send(SCI_GETLENGTH);
 }
 
 bool ResultsBox::isEmpty() const {
-    return send(SCI_GETLENGTH) == 0;
+    return length() == 0;
 }
 
-int ResultsBox::lastLineNumber() const {
-    return static_cast<int>(
-        send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(send(SCI_GETLENGTH))));
+qint64 ResultsBox::lastLineNumber() const {
+    return send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length()));
 }

@@ -3,12 +3,18 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
 
 // The results box: an editable, unwrapped text box that holds a report of any size. Built on
 // Scintilla because a million-line report must load in well under a second; the text lives in
 // the editor as UTF-8 and is handed out without a copy into QString. `changed` is emitted on
 // every change of the text, whatever made it (typing, input method, paste, cut, drop, the
 // context menu, undo, redo, and every assignment from code, also an empty one to an empty box).
+//
+// The box's document keeps 64-bit positions, so texts past 2 GiB show and read back right; each
+// assignment gets a document of its own made exactly as long as the text, so the text is never
+// moved or held twice while it arrives, and the memory of the text before goes back at once.
 //
 // The editor's own modification notices are switched off: QScintilla turns each of them into
 // text and character offsets counted from the start of the document, which costs most of a
@@ -22,15 +28,28 @@ public:
     explicit ResultsBox(QWidget* parent = nullptr);
     ~ResultsBox() override;
 
+    // Receives pieces of a text, in order.
+    using Sink = std::function<void(const char* utf8, qsizetype length)>;
+    // Hands a text of a known length to the sink, in pieces.
+    using Writer = std::function<void(const Sink& sink)>;
+
     // Replaces the whole text in one assignment; not undoable.
     void assign(const QByteArray& utf8);
     void assign(const QString& text) { assign(text.toUtf8()); }
+    // The same for a text of exactly `length` bytes that `write` hands over in pieces: the box
+    // shows nothing of it until all has arrived, then changes once. When write throws, the box
+    // keeps the text it had, and the failure goes on to the caller.
+    void assign(qint64 length, const Writer& write);
 
-    // The text as UTF-8, straight from the editor's buffer.
+    // The text as UTF-8, copied from the editor's buffer.
     [[nodiscard]] QByteArray bytes() const;
+    // The text as UTF-8 in the editor's own buffer, without a copy; valid until the box next
+    // changes.
+    [[nodiscard]] QByteArrayView view() const;
+    [[nodiscard]] qint64 length() const;
     [[nodiscard]] bool isEmpty() const;
     // The zero-based number of the line that holds the position at the end of the text.
-    [[nodiscard]] int lastLineNumber() const;
+    [[nodiscard]] qint64 lastLineNumber() const;
 
     // Edits from code, each followed by the change check.
     void append(const QString& text) override;
@@ -60,6 +79,9 @@ protected:
 private:
     // Installs the light accessibility factory (once, before any editor exists).
     static void installAccessibility();
+    // Puts a new, empty document with room for `capacity` bytes into the editor; the one
+    // before goes (unless someone holds it).
+    void useNewDocument(qint64 capacity);
     // Emits `changed` when the text differs from the state last reported (the save point).
     void reportIfChanged();
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

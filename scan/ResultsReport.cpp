@@ -1,7 +1,12 @@
 #include "ResultsReport.h"
 
-#include "platform/HostNames.h"
+#include "scan/ReportLines.h"
+#include "scan/ReportPieces.h"
 
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -10,33 +15,63 @@ constexpr char header1[] =
     "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            ";
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
+constexpr int maxThreads = 8;
+constexpr FolderTree::Node nodesPerSizeThread = 65536;
 
-// What the lines of a root's children start with: the root's text and the joining backslash,
-// made single where they meet (names hold no backslash, so nothing later pairs with it).
-QByteArray childPrefixOfRoot(const FolderTree& tree, FolderTree::Node root) {
-    const QByteArray joined = (tree.text(root) + u'\\').toUtf8();
-    QByteArray prefix;
-    ResultsReport::appendMakev(prefix, joined.constData(), joined.size());
-    return prefix;
+// Lines 1 to 9.
+QByteArray header(const QString& scanPath, qint64 folders, qint64 files) {
+    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
+           QByteArray::number(files) + "\n\n";
 }
 
-// A rough size of the node lines, from the host name lengths, to reserve the report in one go.
-std::uint64_t estimatedSize(const FolderTree& tree) {
-    const std::uint32_t count = tree.count();
-    std::vector<std::uint64_t> prefix(std::size_t(count) + 1, 0);
-    std::uint64_t total = 0;
-    for (FolderTree::Node node = 1; node <= count; ++node) {
-        const FolderTree::Node parent = tree.parent(node);
-        const std::uint64_t line = parent == 0
-                                       ? std::uint64_t(tree.text(node).size()) * 3
-                                       : prefix[parent] + std::uint64_t(tree.hostName(node).size());
-        prefix[node] = line + 1;
-        total += line + 1;
+// The node lines' length, summed over ranges of nodes on up to `threads` threads.
+qint64 nodeLinesSize(const FolderTree& tree, int threads) {
+    const std::uint64_t count = tree.count();
+    const std::size_t parts =
+        std::clamp<std::size_t>(std::size_t(count / nodesPerSizeThread), 1, std::size_t(threads));
+    std::vector<qint64> sums(parts, 0);
+    std::vector<std::exception_ptr> failures(parts);
+    const auto sumPart = [&](std::size_t part) {
+        try {
+            ReportLines lines(tree);
+            const auto first = FolderTree::Node(1 + count * part / parts);
+            const auto last = FolderTree::Node(1 + count * (part + 1) / parts);
+            qint64 total = 0;
+            for (FolderTree::Node node = first; node < last; ++node)
+                total += lines.line(node).size() + 1;
+            sums[part] = total;
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::size_t part = 1;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(sumPart, part);
+    } catch (const std::system_error&) {
+        // No thread to spare: the rest is summed here.
+    }
+    for (std::size_t rest = part; rest < parts; ++rest)
+        sumPart(rest);
+    sumPart(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    qint64 total = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (failures[i])
+            std::rethrow_exception(failures[i]);
+        total += sums[i];
     }
     return total;
 }
 
 }  // namespace
+
+int ResultsReport::defaultThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(int(processors) - 1, 1, maxThreads);
+}
 
 std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t count) {
     if (count == 0)
@@ -74,71 +109,39 @@ void ResultsReport::appendMakev(QByteArray& out, const char* bytes, qsizetype le
     }
 }
 
-QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint32 folders,
-                                  qint32 files, const Progress& progress) {
-    const std::uint32_t count = tree.count();
-    QByteArray out;
-    out.reserve(qsizetype(estimatedSize(tree) + 256 + std::uint64_t(scanPath.size()) * 3));
-    out += header1;
-    out += scanPath.toUtf8();
-    out += header2;
-    out += QByteArray::number(folders);
-    out += header3;
-    out += QByteArray::number(files);
-    out += "\n\n";
+qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                           qint64 files) {
+    return header(scanPath, folders, files).size() + nodeLinesSize(tree, defaultThreads());
+}
 
-    // The nodes come depth first, so the path of the node before is mostly the start of this
-    // one: keep it, with the length at which each node's children begin.
-    struct Open {
-        FolderTree::Node node;
-        qsizetype childStart;
-    };
-    std::vector<Open> open;
-    QByteArray path;
+void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                          qint64 files, const Sink& sink, const Progress& progress) {
+    const QByteArray head = header(scanPath, folders, files);
+    sink(head.constData(), head.size());
+    const std::uint64_t count = tree.count();
+    if (count == 0)
+        return;
+    ReportPieces pieces(tree, defaultThreads());
+    ReportPieces::Piece piece;
     std::uint64_t shownHundredths = ~std::uint64_t(0);
-
-    for (FolderTree::Node node = 1; node <= count; ++node) {
-        if (progress) {
+    while (pieces.next(piece)) {
+        for (FolderTree::Node node = piece.first; progress && node < piece.last; ++node) {
             const std::uint64_t hundredths = percentHundredths(node, count);
             if (hundredths != shownHundredths) {
                 shownHundredths = hundredths;
                 progress(node, count);
             }
         }
-        const FolderTree::Node parent = tree.parent(node);
-        if (parent == 0) {
-            const QByteArray text = tree.text(node).toUtf8();
-            appendMakev(out, text.constData(), text.size());
-            out += '\n';
-            path = childPrefixOfRoot(tree, node);
-            open.assign(1, Open{node, path.size()});
-            continue;
-        }
-        while (!open.empty() && open.back().node != parent)
-            open.pop_back();
-        if (open.empty()) {
-            // Not depth first here: rebuild the parent's chain from its root.
-            std::vector<FolderTree::Node> chain;
-            for (FolderTree::Node at = parent; at != 0; at = tree.parent(at))
-                chain.push_back(at);
-            path = childPrefixOfRoot(tree, chain.back());
-            open.push_back(Open{chain.back(), path.size()});
-            for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-                const QByteArrayView name = tree.hostName(*it);
-                HostNames::appendDisplayUtf8(path, name.data(), std::size_t(name.size()));
-                path += '\\';
-                open.push_back(Open{*it, path.size()});
-            }
-        }
-        path.truncate(open.back().childStart);
-        const QByteArrayView name = tree.hostName(node);
-        HostNames::appendDisplayUtf8(path, name.data(), std::size_t(name.size()));
-        out += path;
-        out += '\n';
-        if (tree.isFolder(node)) {
-            path += '\\';
-            open.push_back(Open{node, path.size()});
-        }
+        sink(piece.bytes.constData(), piece.bytes.size());
     }
+}
+
+QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                                  qint64 files, const Progress& progress) {
+    QByteArray out;
+    out.reserve(qsizetype(size(tree, scanPath, folders, files)));
+    write(
+        tree, scanPath, folders, files,
+        [&out](const char* bytes, qsizetype length) { out.append(bytes, length); }, progress);
     return out;
 }

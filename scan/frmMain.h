@@ -121,7 +121,7 @@ private:
     // The scan (frmMain_scan.cpp).
     // Walks everything below path; the deeper levels run inside the walk on its own stack.
     void ScanFolder(const QString& path);
-    void WriteResults(const QString& path, int folders, int files);
+    void WriteResults(const QString& path, qint64 folders, qint64 files);
     void tellUnreadableFolders();
     // Sets the caption while a scan runs: only when its text changes, and lets the window
     // repaint at most a few dozen times a second without taking user input.

@@ -111,13 +111,18 @@ void frmMain::ScanFolder(const QString& path) {
     scan.unreadablePaths = walk.unreadablePaths();
 }
 
-void frmMain::WriteResults(const QString& path, int folders, int files) {
-    const QByteArray report = ResultsReport::compose(
-        m_scan->tree, path, folders, files, [this](std::uint64_t done, std::uint64_t count) {
-            showScanCaption(NumberFormat::percent(double(done) / double(count)) +
-                            QStringLiteral("  Loaded Results..."));
-        });
-    RichTextBox1->assign(report);
+void frmMain::WriteResults(const QString& path, qint64 folders, qint64 files) {
+    // The report goes into the box piece by piece as it is composed, into a document made its
+    // exact size beforehand: it is never held twice, and the box changes once, at the end.
+    const FolderTree& tree = m_scan->tree;
+    const auto progress = [this](std::uint64_t done, std::uint64_t count) {
+        showScanCaption(NumberFormat::percent(double(done) / double(count)) +
+                        QStringLiteral("  Loaded Results..."));
+    };
+    RichTextBox1->assign(ResultsReport::size(tree, path, folders, files),
+                         [&](const ResultsBox::Sink& sink) {
+                             ResultsReport::write(tree, path, folders, files, sink, progress);
+                         });
 }
 
 void frmMain::showScanCaption(const QString& text) {
