@@ -1,71 +1,84 @@
 #include "BenchSupport.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
-#include <cerrno>
-#include <deque>
-
-namespace {
-constexpr int filesPerFolder = 16;
-constexpr int foldersPerFolder = 4;
-
-}  // namespace
+#include <algorithm>
+#include <cstdio>
 
 namespace BenchSupport {
 
-bool buildTree(const QByteArray& root, long entries) {
-    if (::mkdir(root.constData(), 0755) != 0 && errno != EEXIST)
-        return false;
-    std::deque<QByteArray> folders{root};
-    long made = 0;
-    while (made < entries && !folders.empty()) {
-        const QByteArray folder = folders.front();
-        folders.pop_front();
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        for (int i = 0; i < filesPerFolder && made < entries; ++i, ++made) {
-            const QByteArray name = "file_" + QByteArray::number(made) + ".dat";
-            const int file = ::openat(fd, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (file < 0)
-                return false;
-            ::close(file);
-        }
-        for (int i = 0; i < foldersPerFolder && made < entries; ++i, ++made) {
-            const QByteArray name = "Folder " + QByteArray::number(made);
-            if (::mkdirat(fd, name.constData(), 0755) != 0)
-                return false;
-            folders.push_back(folder + '/' + name);
-        }
-        ::close(fd);
-    }
-    return true;
-}
-
-long peakRssKiB() {
-    struct rusage usage;
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double timeFind(const QString& tree, long& lines) {
+double timeFind(const QString& tree) {
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    find.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    QProcess find;
-    QProcess wc;
-    find.setStandardOutputProcess(&wc);
     find.start(QStringLiteral("find"), {tree});
-    wc.start(QStringLiteral("wc"), {QStringLiteral("-l")});
     find.waitForFinished(-1);
-    wc.closeWriteChannel();
-    wc.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    lines = wc.readAllStandardOutput().trimmed().toLong();
-    return seconds;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+bool dropCaches() {
+    ::sync();
+    QFile control(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!control.open(QIODevice::WriteOnly))
+        return false;
+    return control.write("3\n") == 2 && control.flush();
+}
+
+qint64 peakMemoryBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+QMap<QString, QString> runChild(const QStringList& arguments) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    QMap<QString, QString> figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            figures.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s %s failed (exit %d)\n", qPrintable(child.program()),
+                     qPrintable(arguments.join(' ')), child.exitCode());
+        return {};
+    }
+    return figures;
+}
+
+void tell(const char* key, double value) {
+    std::printf("%s=%.6f\n", key, value);
+    std::fflush(stdout);
+}
+
+void tell(const char* key, const QString& value) {
+    std::printf("%s=%s\n", key, qPrintable(value));
+    std::fflush(stdout);
+}
+
+double median(QList<double> values) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString megabytes(double bytes) {
+    return QString::number(bytes / 1e6, 'f', 0) + QStringLiteral(" MB");
 }
 
 }  // namespace BenchSupport

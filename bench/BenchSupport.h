@@ -1,15 +1,33 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
-// What the benchmarks share: a big test tree, `find` on it, and the peak memory.
+// What the benchmarks share: `find` on a tree, the page cache, child processes that report
+// figures, the peak memory and medians.
 namespace BenchSupport {
-// Builds a tree of about `entries` folders and files: every folder holds 16 files and 4
-// sub-folders, breadth first, until the count is reached. False (errno set) when it cannot.
-bool buildTree(const QByteArray& root, long entries);
-// Seconds that `find <tree> | wc -l` takes, the two programs piped without a shell; `lines`
-// gets what wc counted.
-double timeFind(const QString& tree, long& lines);
-long peakRssKiB();
+
+// Seconds that `find <tree> > /dev/null` takes.
+double timeFind(const QString& tree);
+
+// Writes 3 to /proc/sys/vm/drop_caches (after a sync), so that the next run reads the disk;
+// false when this process may not (it is not root, or the sandbox forbids it).
+bool dropCaches();
+
+// The peak resident memory of this process so far (VmHWM), in bytes.
+qint64 peakMemoryBytes();
+
+// Runs this program again with `arguments` and returns the "key=value" lines it printed; an
+// empty map (after printing why) when it failed.
+QMap<QString, QString> runChild(const QStringList& arguments);
+// Prints one "key=value" line for the parent.
+void tell(const char* key, double value);
+void tell(const char* key, const QString& value);
+
+[[nodiscard]] double median(QList<double> values);
+[[nodiscard]] QString megabytes(double bytes);
+
 }  // namespace BenchSupport

@@ -1,9 +1,9 @@
-// Times the scan core on a big tree against `find` on the same tree: the walk into the folder
-// tree (with and without read-ahead), the results report, its rich-text form, and the peak
-// memory. Usage: scan_bench [tree-folder] [entries]
-//   With a folder that exists, that tree is used as it is; a folder that does not exist is
-//   built there and kept for the next run; without a folder a temporary tree is built and
-//   removed afterwards. entries defaults to 1,000,000.
+// Times the scan core on a big tree against `find TREE > /dev/null` on the same tree: the walk
+// into the folder tree (with and without read-ahead), the child index, the results report's size
+// and its composition in pieces, its rich-text form, and the peak memory.
+// Usage: scan_bench TREE [THREADS]
+//   TREE: a folder to scan, for example a corpus made by make_corpus. THREADS: read-ahead
+//   workers (default: as the program chooses).
 
 #include "BenchSupport.h"
 #include "platform/FileSystemObject.h"
@@ -59,65 +59,60 @@ WalkResult timeWalk(FolderTree& tree, const QString& path, int threads) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const long entries = args.size() > 2 ? args.at(2).toLong() : 1000000;
-
-    QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/scan-bench-XXXXXX"));
-    QString treePath;
-    if (args.size() > 1) {
-        treePath = QFileInfo(args.at(1)).absoluteFilePath();
-    } else {
-        treePath = temporary.filePath(QStringLiteral("tree"));
+    if (args.size() < 2 || !QFileInfo(args.at(1)).isDir()) {
+        std::fprintf(stderr, "usage: scan_bench TREE [THREADS]\n");
+        return 2;
     }
-    if (!QFileInfo(treePath).isDir()) {
-        std::printf("building a tree of %ld entries in %s ...\n", entries, qPrintable(treePath));
-        QElapsedTimer timer;
-        timer.start();
-        if (!BenchSupport::buildTree(QFile::encodeName(treePath), entries)) {
-            std::fprintf(stderr, "could not build the tree: %s\n", std::strerror(errno));
-            return 1;
-        }
-        std::printf("built in %.1f s\n", timer.nsecsElapsed() / 1e9);
-    }
+    const QString treePath = QFileInfo(args.at(1)).absoluteFilePath();
     const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
     if (scanPath.isEmpty()) {
         std::fprintf(stderr, "no drive holds %s\n", qPrintable(treePath));
         return 1;
     }
 
-    long findLines = 0;
-    BenchSupport::timeFind(treePath, findLines);  // warms the caches for everything that follows
-    const double findSeconds = BenchSupport::timeFind(treePath, findLines);
-    std::printf("tree: %s (%ld entries by find, scan path %s)\n", qPrintable(treePath), findLines,
-                qPrintable(scanPath));
-    std::printf("%-34s %8.3f s\n", "find | wc -l", findSeconds);
+    BenchSupport::timeFind(treePath);  // warms the caches for everything that follows
+    const double findSeconds = BenchSupport::timeFind(treePath);
+    std::printf("tree: %s (scan path %s)\n", qPrintable(treePath), qPrintable(scanPath));
+    std::printf("%-34s %8.3f s\n", "find > /dev/null", findSeconds);
 
     FolderTree tree;
     const WalkResult single = timeWalk(tree, scanPath, 0);
     std::printf("%-34s %8.3f s  %5.2fx find  (%u nodes)\n", "walk, one thread", single.seconds,
                 single.seconds / findSeconds, single.nodes);
     const int threads =
-        args.size() > 3 ? args.at(3).toInt() : FolderWalk::defaultReadAheadThreads();
+        args.size() > 2 ? args.at(2).toInt() : FolderWalk::defaultReadAheadThreads();
     const WalkResult ahead = timeWalk(tree, scanPath, threads);
     char label[64];
     std::snprintf(label, sizeof label, "walk, read-ahead on %d threads", threads);
     std::printf("%-34s %8.3f s  %5.2fx find  (%u nodes, %d unreadable)\n", label, ahead.seconds,
                 ahead.seconds / findSeconds, ahead.nodes, ahead.unreadable);
-    const long rssAfterWalk = BenchSupport::peakRssKiB();
+    const double peakAfterWalk = double(BenchSupport::peakMemoryBytes());
 
     QElapsedTimer timer;
     timer.start();
     (void)tree.childCount(1);
     const double indexSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-34s %8.3f s\n", "child index for the view", indexSeconds);
+    std::printf("%-34s %8.3f s  (tree store %.1f bytes a node with its names)\n",
+                "child index for the view", indexSeconds,
+                double(tree.storeBytes()) / double(tree.count()));
 
     timer.restart();
+    const qint64 size = ResultsReport::size(tree, scanPath, 0, 0);
+    const double sizeSeconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%-34s %8.3f s  (%.1f MB)\n", "report size", sizeSeconds, size / 1e6);
+
+    timer.restart();
+    QByteArray report;
+    report.reserve(size);
     int progressCalls = 0;
-    const QByteArray report = ResultsReport::compose(
-        tree, scanPath, 0, 0, [&](std::uint64_t, std::uint64_t) { ++progressCalls; });
+    ResultsReport::write(
+        tree, scanPath, 0, 0,
+        [&report](const char* bytes, qsizetype length) { report.append(bytes, length); },
+        [&](std::uint64_t, std::uint64_t) { ++progressCalls; });
     const double reportSeconds = timer.nsecsElapsed() / 1e9;
     std::printf("%-34s %8.3f s  %5.2fx find  (%.1f MB, %lld lines, %d progress calls)\n",
-                "results report", reportSeconds, reportSeconds / findSeconds, report.size() / 1e6,
-                static_cast<long long>(report.count('\n')), progressCalls);
+                "report in pieces", reportSeconds, reportSeconds / findSeconds,
+                report.size() / 1e6, static_cast<long long>(report.count('\n')), progressCalls);
 
     timer.restart();
     const QByteArray rtf = RtfWriter::fromUtf8(report);
@@ -125,10 +120,10 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8.3f s  %5.2fx find  (%.1f MB)\n", "rich text of the report", rtfSeconds,
                 rtfSeconds / findSeconds, rtf.size() / 1e6);
 
-    const double total = ahead.seconds + indexSeconds + reportSeconds;
-    std::printf("%-34s %8.3f s  %5.2fx find\n", "walk + index + report", total,
+    const double total = ahead.seconds + indexSeconds + sizeSeconds + reportSeconds;
+    std::printf("%-34s %8.3f s  %5.2fx find\n", "walk + index + size + report", total,
                 total / findSeconds);
-    std::printf("peak memory (RSS): %.1f MB after the walks, %.1f MB at the end\n",
-                rssAfterWalk / 1024.0, BenchSupport::peakRssKiB() / 1024.0);
+    std::printf("peak memory (VmHWM): %.1f MB after the walks, %.1f MB at the end\n",
+                peakAfterWalk / 1e6, BenchSupport::peakMemoryBytes() / 1e6);
     return 0;
 }

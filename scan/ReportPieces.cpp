@@ -8,12 +8,11 @@ ReportPieces::ReportPieces(const FolderTree& tree, int threads)
     : m_tree(tree),
       m_count(tree.count()),
       m_pieces((std::size_t(m_count) + nodesPerPiece - 1) / nodesPerPiece) {
-    const std::size_t workers = std::clamp<std::size_t>(std::size_t(threads), 1, 64);
-    m_ahead = std::max<std::size_t>(2 * workers, 4);
-    m_ready.resize(m_ahead);
-    m_done.assign(m_ahead, false);
+    const std::size_t workers =
+        std::min(std::clamp<std::size_t>(std::size_t(threads), 1, 64), std::max<std::size_t>(m_pieces, 1));
+    m_slots.resize(2 * workers);
     try {
-        for (std::size_t i = 0; i < std::min(workers, m_pieces); ++i)
+        for (std::size_t i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { work(); });
     } catch (...) {
         stop();
@@ -36,50 +35,42 @@ void ReportPieces::stop() {
     m_workers.clear();
 }
 
-bool ReportPieces::next(Piece& piece) {
+const ReportPieces::Piece* ReportPieces::next() {
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_taken == m_pieces)
-        return false;
-    const std::size_t slot = m_taken % m_ahead;
-    m_wake.wait(lock, [&] { return m_done[slot] || m_failure; });
+    if (m_freed < m_read) {
+        // The reader is done with the piece it had: its slot takes another.
+        m_slots[m_freed % m_slots.size()].ready = false;
+        ++m_freed;
+        m_wake.notify_all();
+    }
+    if (m_read == m_pieces)
+        return nullptr;
+    Slot& slot = m_slots[m_read % m_slots.size()];
+    m_wake.wait(lock, [&] { return slot.ready || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
-    piece = std::move(m_ready[slot]);
-    m_ready[slot] = Piece();
-    m_done[slot] = false;
-    ++m_taken;
-    lock.unlock();
-    m_wake.notify_all();
-    return true;
+    ++m_read;
+    return &slot.piece;
 }
 
 void ReportPieces::work() {
     ReportLines lines(m_tree);
-    qsizetype lastSize = 0;
     for (;;) {
         std::size_t number;
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_wake.wait(lock, [&] {
                 return m_stopping || m_failure || m_claimed == m_pieces ||
-                       m_claimed < m_taken + m_ahead;
+                       m_claimed < m_freed + m_slots.size();
             });
             if (m_stopping || m_failure || m_claimed == m_pieces)
                 return;
             number = m_claimed++;
         }
-        Piece piece;
+        // Only this worker touches the slot until it is marked ready.
+        Slot& slot = m_slots[number % m_slots.size()];
         try {
-            piece.first = FolderTree::Node(number * nodesPerPiece + 1);
-            piece.last = FolderTree::Node(
-                std::min<std::size_t>(std::size_t(piece.first) + nodesPerPiece, m_count + 1ull));
-            piece.bytes.reserve(lastSize + lastSize / 8);
-            for (FolderTree::Node node = piece.first; node < piece.last; ++node) {
-                const QByteArrayView line = lines.line(node);
-                piece.bytes.append(line.data(), line.size());
-                piece.bytes.append('\n');
-            }
-            lastSize = piece.bytes.size();
+            compose(number, slot.piece, lines);
         } catch (...) {
             std::lock_guard<std::mutex> lock(m_lock);
             if (!m_failure)
@@ -89,10 +80,20 @@ void ReportPieces::work() {
         }
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            const std::size_t slot = number % m_ahead;
-            m_ready[slot] = std::move(piece);
-            m_done[slot] = true;
+            slot.ready = true;
         }
         m_wake.notify_all();
+    }
+}
+
+void ReportPieces::compose(std::size_t number, Piece& piece, ReportLines& lines) const {
+    piece.first = FolderTree::Node(number * nodesPerPiece + 1);
+    piece.last = FolderTree::Node(
+        std::min<std::size_t>(std::size_t(piece.first) + nodesPerPiece, std::size_t(m_count) + 1));
+    piece.bytes.clear();  // keeps its memory for the next piece
+    for (FolderTree::Node node = piece.first; node < piece.last; ++node) {
+        const QByteArrayView line = lines.line(node);
+        piece.bytes.append(line.data(), std::size_t(line.size()));
+        piece.bytes += '\n';
     }
 }

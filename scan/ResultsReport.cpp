@@ -16,6 +16,7 @@ constexpr char header1[] =
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 constexpr int maxThreads = 8;
+constexpr int composeThreads = 4;
 constexpr FolderTree::Node nodesPerSizeThread = 65536;
 
 // Lines 1 to 9.
@@ -121,18 +122,18 @@ void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint6
     const std::uint64_t count = tree.count();
     if (count == 0)
         return;
-    ReportPieces pieces(tree, defaultThreads());
-    ReportPieces::Piece piece;
+    // A few workers keep well ahead of a reader that puts the pieces into the results box.
+    ReportPieces pieces(tree, std::min(defaultThreads(), composeThreads));
     std::uint64_t shownHundredths = ~std::uint64_t(0);
-    while (pieces.next(piece)) {
-        for (FolderTree::Node node = piece.first; progress && node < piece.last; ++node) {
+    while (const ReportPieces::Piece* piece = pieces.next()) {
+        for (FolderTree::Node node = piece->first; progress && node < piece->last; ++node) {
             const std::uint64_t hundredths = percentHundredths(node, count);
             if (hundredths != shownHundredths) {
                 shownHundredths = hundredths;
                 progress(node, count);
             }
         }
-        sink(piece.bytes.constData(), piece.bytes.size());
+        sink(piece->bytes.data(), qsizetype(piece->bytes.size()));
     }
 }
 

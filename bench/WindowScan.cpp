@@ -1,0 +1,273 @@
+#include "WindowScan.h"
+
+#include "BenchSupport.h"
+#include "app/frmMDI.h"
+#include "platform/FileSystemObject.h"
+#include "platform/WinPath.h"
+#include "scan/FolderTree.h"
+#include "scan/FolderWalk.h"
+#include "scan/ResultsBox.h"
+#include "scan/ScanCounters.h"
+#include "scan/frmMain.h"
+
+#include <sys/stat.h>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QTreeView>
+#include <QUtf8StringView>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using BenchSupport::tell;
+
+namespace {
+
+qint64 send(ResultsBox* box, unsigned int message, qint64 wParam = 0) {
+    return box->SendScintilla(message, static_cast<unsigned long>(wParam), 0L);
+}
+
+// Counts the paints of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the action, then handles events until the watched widget has painted and nothing is left
+// to do; the milliseconds from the action's start to then.
+double msUntilPainted(PaintWatch& watch, const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    const int before = watch.paints;
+    QTimer wake;  // a guard, should nothing ever paint
+    wake.start(100);
+    while (watch.paints == before && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+void click(QWidget* target, QPoint at) {
+    QMouseEvent down(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+// Whether the lines the box shows are true report lines: no control bytes, valid UTF-8, and
+// every node line the path of something on disk. Returns "ok ..." or what is wrong.
+QString checkShownLines(ResultsBox* box, const QString& scanPath) {
+    const qint64 first = send(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const qint64 shown = send(box, QsciScintillaBase::SCI_LINESONSCREEN);
+    const qint64 lines = send(box, QsciScintillaBase::SCI_GETLINECOUNT);
+    const QByteArrayView all = box->view();
+    QString sample;
+    qint64 checked = 0;
+    for (qint64 line = first; line < std::min(first + shown, lines); ++line) {
+        const qint64 start = send(box, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const qint64 end = send(box, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        const QByteArray text = all.sliced(start, end - start).toByteArray();
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                return QStringLiteral("BAD: a control byte in line %1").arg(line);
+        }
+        if (!QUtf8StringView(text).isValidUtf8())
+            return QStringLiteral("BAD: line %1 is not UTF-8").arg(line);
+        if (line >= 9 && !text.isEmpty()) {
+            const QString path = QString::fromUtf8(text);
+            struct stat info;
+            if (!path.startsWith(scanPath) ||
+                ::lstat(WinPath::resolve(path).hostPath().constData(), &info) != 0) {
+                return QStringLiteral("BAD: line %1 names nothing on disk: %2").arg(line).arg(path);
+            }
+            ++checked;
+            if (sample.isEmpty())
+                sample = path;
+        }
+    }
+    const qint64 position = send(box, QsciScintillaBase::SCI_POSITIONFROMLINE, first);
+    return QStringLiteral("ok (line %1 at byte %2, %3 paths on disk, e.g. %4)")
+        .arg(first)
+        .arg(position)
+        .arg(checked)
+        .arg(sample.right(60));
+}
+
+void saveShot(const QString& folder, const QString& name) {
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    frmMDI::instance()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The folder with the most children within the first levels below `parent`.
+QModelIndex biggestFolder(const QAbstractItemModel* model, const QModelIndex& parent, int levels,
+                          int& mostRows) {
+    QModelIndex best;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex child = model->index(row, 0, parent);
+        const int rows = model->rowCount(child);
+        if (rows > mostRows) {
+            mostRows = rows;
+            best = child;
+        }
+        if (levels > 1 && rows > 0) {
+            const QModelIndex deeper = biggestFolder(model, child, levels - 1, mostRows);
+            if (deeper.isValid())
+                best = deeper;
+        }
+    }
+    return best;
+}
+
+// Click, expanding and End in the tree, each until painted: the slowest of each in ms.
+void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
+    const QAbstractItemModel* model = tree->model();
+    const QModelIndex root = model->index(0, 0);
+    double slowestClick = 0;
+    for (int row = 0; row < std::min(3, model->rowCount(root)); ++row) {
+        const QRect rect = tree->visualRect(model->index(row, 0, root));
+        slowestClick = std::max(slowestClick, msUntilPainted(treePaints, [&] {
+                                    click(tree->viewport(), rect.center());
+                                }));
+    }
+    int mostRows = 0;
+    const QModelIndex biggest = biggestFolder(model, root, 4, mostRows);
+    std::vector<QModelIndex> chain;
+    for (QModelIndex at = biggest; at.isValid() && at != root; at = at.parent())
+        chain.insert(chain.begin(), at);
+    double slowestExpand = 0;
+    for (const QModelIndex& folder : chain) {
+        slowestExpand = std::max(slowestExpand,
+                                 msUntilPainted(treePaints, [&] { tree->expand(folder); }));
+    }
+    tree->setFocus();
+    const double end = msUntilPainted(treePaints, [&] { press(tree, Qt::Key_End); });
+    tell("tree_click_ms", slowestClick);
+    tell("tree_expand_ms", slowestExpand);
+    tell("tree_expanded_rows", mostRows);
+    tell("tree_end_ms", end);
+}
+
+}  // namespace
+
+namespace WindowScan {
+
+int walkAlone(const QString& treePath) {
+    const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
+    FolderTree tree;
+    ScanCounters counters;
+    const FileSystemObject fileSystem;
+    FolderWalk walk(fileSystem, tree, counters);
+    walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
+    QElapsedTimer clock;
+    clock.start();
+    tree.addRoot(scanPath);
+    walk.scanFolder(scanPath);
+    tell("walk_s", clock.nsecsElapsed() / 1e9);
+    (void)tree.childCount(1);  // the child index, as the view needs it
+    qint64 nameBytes = 0;
+    for (FolderTree::Node node = 1; node <= tree.count(); ++node)
+        nameBytes += tree.hostName(node).size();
+    tell("nodes", tree.count());
+    tell("store_bytes", double(tree.storeBytes()));
+    tell("name_bytes", double(nameBytes));
+    tell("peak_bytes", double(BenchSupport::peakMemoryBytes()));
+    return 0;
+}
+
+int inWindow(const QString& treePath, const QString& shotsFolder) {
+    frmMDI::load()->show();
+    frmMain* window = frmMain::primaryIfOpen();
+    const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
+    window->Text1->setText(scanPath);
+    QCoreApplication::processEvents();
+    tell("base_peak_bytes", double(BenchSupport::peakMemoryBytes()));
+
+    // The caption's changes, to find its longest pause.
+    QElapsedTimer clock;
+    std::vector<std::pair<double, QString>> captions;
+    QObject::connect(window, &QWidget::windowTitleChanged, window, [&](const QString& title) {
+        captions.emplace_back(clock.nsecsElapsed() / 1e9, title);
+    });
+    ResultsBox* box = window->RichTextBox1;
+    PaintWatch boxPaints(box->viewport());
+    PaintWatch treePaints(window->TreeView1->viewport());
+
+    clock.start();
+    const double scanMs = msUntilPainted(boxPaints, [&] { press(window->Text1, Qt::Key_Return); });
+    tell("scan_s", scanMs / 1000);
+    tell("peak_bytes", double(BenchSupport::peakMemoryBytes()));
+    tell("report_bytes", double(box->length()));
+    tell("line_counter", window->Label1->text());
+    double longestPause = 0;
+    QString pauseAfter;
+    for (std::size_t i = 1; i < captions.size(); ++i) {
+        if (captions[i].first - captions[i - 1].first > longestPause) {
+            longestPause = captions[i].first - captions[i - 1].first;
+            pauseAfter = captions[i - 1].second;
+        }
+    }
+    tell("caption_changes", double(captions.size()));
+    tell("caption_longest_pause_s", longestPause);
+    tell("caption_longest_pause_after", pauseAfter);
+
+    tell("box_start", checkShownLines(box, scanPath));
+    saveShot(shotsFolder, QStringLiteral("start"));
+    const qint64 lines = send(box, QsciScintillaBase::SCI_GETLINECOUNT);
+    msUntilPainted(boxPaints, [&] {
+        send(box, QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, lines / 2);
+    });
+    tell("box_middle", checkShownLines(box, scanPath));
+    saveShot(shotsFolder, QStringLiteral("middle"));
+    box->setFocus();
+    const double endMs =
+        msUntilPainted(boxPaints, [&] { press(box, Qt::Key_End, Qt::ControlModifier); });
+    tell("box_end_ms", endMs);
+    tell("box_end", checkShownLines(box, scanPath));
+    saveShot(shotsFolder, QStringLiteral("end"));
+
+    // Typing at the end: each key runs the box's change rule (Save Results, line counter).
+    constexpr int keys = 20;
+    double typing = 0;
+    for (int i = 0; i < keys; ++i) {
+        typing += msUntilPainted(boxPaints, [&] {
+            press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        });
+    }
+    tell("typing_ms", typing / keys);
+
+    timeTheTree(window->TreeView1, treePaints);
+    saveShot(shotsFolder, QStringLiteral("tree"));
+    return 0;
+}
+
+}  // namespace WindowScan
