@@ -194,12 +194,11 @@ int walkAlone(const QString& treePath) {
     walk.scanFolder(scanPath);
     tell("walk_s", clock.nsecsElapsed() / 1e9);
     (void)tree.childCount(1);  // the child index, as the view needs it
-    qint64 nameBytes = 0;
-    for (FolderTree::Node node = 1; node <= tree.count(); ++node)
-        nameBytes += tree.hostName(node).size();
+    const FolderTree::StoreSize store = tree.storeSize();
     tell("nodes", tree.count());
-    tell("store_bytes", double(tree.storeBytes()));
-    tell("name_bytes", double(nameBytes));
+    tell("store_node_bytes", double(store.nodeBytes));
+    tell("store_name_bytes", double(store.nameBytes));
+    tell("store_allocated_bytes", double(store.allocatedBytes));
     tell("peak_bytes", double(BenchSupport::peakMemoryBytes()));
     return 0;
 }

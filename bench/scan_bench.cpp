@@ -92,9 +92,11 @@ int main(int argc, char** argv) {
     timer.start();
     (void)tree.childCount(1);
     const double indexSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-34s %8.3f s  (tree store %.1f bytes a node with its names)\n",
+    const FolderTree::StoreSize store = tree.storeSize();
+    std::printf("%-34s %8.3f s  (tree store: %.1f bytes a node + %.1f of names)\n",
                 "child index for the view", indexSeconds,
-                double(tree.storeBytes()) / double(tree.count()));
+                double(store.nodeBytes) / double(tree.count()),
+                double(store.nameBytes) / double(tree.count()));
 
     timer.restart();
     const qint64 size = ResultsReport::size(tree, scanPath, 0, 0);

@@ -45,13 +45,14 @@ struct TreeResult {
 };
 
 void printRound(int number, const Round& r) {
-    const double storePerNode = r.walk.value("store_bytes").toDouble() / r.nodes();
-    const double namesPerNode = r.walk.value("name_bytes").toDouble() / r.nodes();
+    const double storePerNode = r.walk.value("store_node_bytes").toDouble() / r.nodes();
+    const double namesPerNode = r.walk.value("store_name_bytes").toDouble() / r.nodes();
+    const double allocatedPerNode = r.walk.value("store_allocated_bytes").toDouble() / r.nodes();
     std::printf("| %d | %.2f | %.2f (%.2fx) | %.2f (%.2fx) | %s (%.2f of the limit) | %.0f | "
-                "%.1f + %.1f | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
+                "%.1f + %.1f (%.1f) | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
                 number, r.find, r.walkSeconds(), r.walkSeconds() / r.find, r.scanSeconds(),
                 r.scanSeconds() / r.find, qPrintable(BenchSupport::megabytes(r.peak())),
-                r.peakShare(), r.peak() / r.nodes(), storePerNode - namesPerNode, namesPerNode,
+                r.peakShare(), r.peak() / r.nodes(), storePerNode, namesPerNode, allocatedPerNode,
                 r.window.value("caption_longest_pause_s").toDouble(),
                 r.window.value("tree_click_ms").toDouble(),
                 r.window.value("tree_expand_ms").toDouble(),
@@ -63,7 +64,7 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
              QList<TreeResult>& results) {
     std::printf("\n### %s (%s cache)\n\n", qPrintable(tree), cold ? "cold" : "warm");
     std::printf("| round | find s | walk alone s | scan in the window s | peak memory | "
-                "peak B/node | tree store B/node + names | longest caption pause s | "
+                "peak B/node | tree store B/node + names (allocated) | longest caption pause s | "
                 "tree click / expand / End ms | typing ms/key |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     if (!cold)

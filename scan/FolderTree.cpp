@@ -4,7 +4,16 @@
 #include "platform/HostNames.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
+
+namespace {
+
+std::uint32_t countBits(std::uint64_t word) {
+    return std::uint32_t(std::bitset<64>(word).count());
+}
+
+}  // namespace
 
 FolderTree::FolderTree() {
     clear();
@@ -19,6 +28,8 @@ void FolderTree::clear() {
     std::vector<char>().swap(m_names);
     m_rootTexts.clear();
     m_indexValid = false;
+    std::vector<std::uint64_t>().swap(m_hasChildren);
+    std::vector<std::uint32_t>().swap(m_parentsBefore);
     std::vector<std::uint32_t>().swap(m_childStart);
     std::vector<Node>().swap(m_children);
 }
@@ -109,51 +120,86 @@ std::uint32_t FolderTree::topLevelCount() const {
     return childCount(0);
 }
 
-std::uint32_t FolderTree::childCount(Node node) const {
+bool FolderTree::childrenOf(Node node, std::uint32_t& first, std::uint32_t& last) const {
     ensureChildIndex();
-    if (node > count())
-        return 0;
-    return m_childStart[node + 1] - m_childStart[node];
+    if (node > count() || (m_hasChildren[node >> 6] & (std::uint64_t(1) << (node & 63))) == 0)
+        return false;
+    const std::uint32_t slot = parentSlot(node);
+    first = m_childStart[slot];
+    last = m_childStart[slot + 1];
+    return true;
+}
+
+std::uint32_t FolderTree::parentSlot(Node node) const {
+    const std::uint64_t below = m_hasChildren[node >> 6] & ((std::uint64_t(1) << (node & 63)) - 1);
+    return m_parentsBefore[node >> 6] + countBits(below);
+}
+
+std::uint32_t FolderTree::childCount(Node node) const {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    return childrenOf(node, first, last) ? last - first : 0;
 }
 
 FolderTree::Node FolderTree::child(Node node, std::uint32_t row) const {
-    ensureChildIndex();
-    if (node > count())
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!childrenOf(node, first, last) || row >= last - first)
         return 0;
-    const std::uint32_t at = m_childStart[node] + row;
-    return at < m_childStart[node + 1] ? m_children[at] : 0;
+    return m_children[first + row];
 }
 
 std::uint32_t FolderTree::row(Node node) const {
-    ensureChildIndex();
-    const Node p = m_parents[node];
-    const auto first = m_children.begin() + m_childStart[p];
-    const auto last = m_children.begin() + m_childStart[p + 1];
-    return std::uint32_t(std::lower_bound(first, last, node) - first);
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!contains(node) || !childrenOf(m_parents[node], first, last))
+        return 0;
+    const auto begin = m_children.begin() + first;
+    return std::uint32_t(std::lower_bound(begin, m_children.begin() + last, node) - begin);
 }
 
-std::uint64_t FolderTree::storeBytes() const {
-    const auto bytes = [](const auto& vector) {
-        return std::uint64_t(vector.capacity()) * sizeof(vector[0]);
+FolderTree::StoreSize FolderTree::storeSize() const {
+    StoreSize size;
+    const auto add = [&size](const auto& vector) {
+        size.allocatedBytes += std::uint64_t(vector.capacity()) * sizeof(vector[0]);
+        return std::uint64_t(vector.size()) * sizeof(vector[0]);
     };
-    return bytes(m_parents) + bytes(m_states) + bytes(m_nameStarts) + bytes(m_blockStarts) +
-           bytes(m_names) + bytes(m_childStart) + bytes(m_children);
+    size.nodeBytes = add(m_parents) + add(m_states) + add(m_nameStarts) + add(m_blockStarts) +
+                     add(m_hasChildren) + add(m_parentsBefore) + add(m_childStart) +
+                     add(m_children);
+    size.nameBytes = add(m_names);
+    return size;
 }
 
 void FolderTree::buildChildIndex() const {
-    // Counting sort of the nodes by parent: children keep the order in which they were added.
+    // Which nodes have children (the top level, node 0, always): one bit each, with the count of
+    // such nodes before every word of 64, so that a parent's place among them is a popcount.
     const std::size_t n = count();
-    m_childStart.assign(n + 2, 0);
+    const std::size_t words = n / 64 + 1;
+    m_hasChildren.assign(words, 0);
+    m_hasChildren[0] = 1;
     for (std::size_t node = 1; node <= n; ++node)
-        ++m_childStart[m_parents[node] + 1];
-    for (std::size_t p = 1; p < m_childStart.size(); ++p)
-        m_childStart[p] += m_childStart[p - 1];
+        m_hasChildren[m_parents[node] >> 6] |= std::uint64_t(1) << (m_parents[node] & 63);
+    m_parentsBefore.assign(words, 0);
+    std::uint32_t parents = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        m_parentsBefore[word] = parents;
+        parents += countBits(m_hasChildren[word]);
+    }
+
+    // Counting sort of the nodes by their parent's place: children keep the order in which they
+    // were added.
+    m_childStart.assign(std::size_t(parents) + 1, 0);
+    for (std::size_t node = 1; node <= n; ++node)
+        ++m_childStart[parentSlot(m_parents[node]) + 1];
+    for (std::size_t slot = 1; slot < m_childStart.size(); ++slot)
+        m_childStart[slot] += m_childStart[slot - 1];
     // Each parent's next free place, kept in its own start for now and put back afterwards.
     m_children.assign(n, 0);
     for (std::size_t node = 1; node <= n; ++node)
-        m_children[m_childStart[m_parents[node]]++] = Node(node);
-    for (std::size_t p = m_childStart.size() - 1; p > 0; --p)
-        m_childStart[p] = m_childStart[p - 1];
+        m_children[m_childStart[parentSlot(m_parents[node])]++] = Node(node);
+    for (std::size_t slot = m_childStart.size() - 1; slot > 0; --slot)
+        m_childStart[slot] = m_childStart[slot - 1];
     m_childStart[0] = 0;
     m_indexValid = true;
 }

@@ -15,9 +15,10 @@
 //   a doubled backslash, as the tree view's full path always has).
 // Child lookup by row takes constant time, the row of a node a binary search among its siblings;
 // the child index behind them is built on first use after nodes were added, once per finished
-// walk. A node costs 17 bytes here plus its name's bytes: 4 for its parent, 1 for its state, 4
-// for where its name starts (relative to a 64-bit base shared by each block of 65536 nodes, so
-// the names may take any number of bytes), and 8 in the child index.
+// walk. A node costs about 13.5 bytes here plus its name's bytes: 4 for its parent, 1 for its
+// state, 4 for where its name starts (relative to a 64-bit base shared by each block of 65536
+// nodes, so the names may take any number of bytes), 4 in the child index, and 4 more in it for
+// each node that has children.
 class FolderTree {
 public:
     using Node = std::uint32_t;  // 0 means no node
@@ -68,9 +69,15 @@ public:
     // The row of a node among its parent's children.
     [[nodiscard]] std::uint32_t row(Node node) const;
 
-    // Bytes the store has taken from the heap for its nodes and names (the child index included
-    // once built), for the benchmarks' figures.
-    [[nodiscard]] std::uint64_t storeBytes() const;
+    // What the store takes, for the benchmarks' figures: the bytes in use for the nodes (the
+    // child index included once built) and for their names, and the bytes taken from the heap
+    // for both (more, since its arrays grow in steps; the part never written costs no memory).
+    struct StoreSize {
+        std::uint64_t nodeBytes = 0;
+        std::uint64_t nameBytes = 0;
+        std::uint64_t allocatedBytes = 0;
+    };
+    [[nodiscard]] StoreSize storeSize() const;
 
 private:
     // Nodes per name block: 2^16, whose names take less than 2^32 bytes (at most maxNameBytes each).
@@ -84,6 +91,10 @@ private:
     [[nodiscard]] std::uint64_t nameStart(Node node) const {
         return m_blockStarts[node >> blockBits] + m_nameStarts[node];
     }
+    // The range of a node's children in m_children; false when it has none.
+    bool childrenOf(Node node, std::uint32_t& first, std::uint32_t& last) const;
+    // The place of a node that has children among all such nodes.
+    [[nodiscard]] std::uint32_t parentSlot(Node node) const;
 
     std::vector<Node> m_parents;                // per node; [0] unused
     std::vector<std::uint8_t> m_states;         // per node
@@ -92,10 +103,12 @@ private:
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 
-    // Child index (compressed rows): children of node p are m_children[m_childStart[p] ..
-    // m_childStart[p + 1]), in the order added and so in rising node order; p = 0 stands for
-    // the top level.
+    // Child index (compressed rows over the nodes that have children, node 0 standing for the
+    // top level): the children of p are m_children[m_childStart[s] .. m_childStart[s + 1]) with
+    // s = parentSlot(p), in the order added and so in rising node order.
     mutable bool m_indexValid = false;
+    mutable std::vector<std::uint64_t> m_hasChildren;    // a bit per node
+    mutable std::vector<std::uint32_t> m_parentsBefore;  // per word of m_hasChildren
     mutable std::vector<std::uint32_t> m_childStart;
     mutable std::vector<Node> m_children;
 };

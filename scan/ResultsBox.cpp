@@ -3,12 +3,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
 // Free room at the end of a new document: the editor asks for a little when the text is read
 // straight from its buffer, and must find it there rather than grow (and so copy) the buffer.
 constexpr qint64 spareBytes = 64;
+// Room after the last character of a line for the caret.
+constexpr long lineEndRoom = 2;
 
 // Scintilla's own accessible interface counts every character up to the caret on each update,
 // which costs a second per keystroke at the end of a big report. While no assistive technology
@@ -38,9 +42,49 @@ ResultsBox::ResultsBox(QWidget* parent) : QsciScintilla((installAccessibility(),
         setMarginWidth(margin, 0);
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     send(SCI_SETSCROLLWIDTH, 1);
-    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    send(SCI_SETSCROLLWIDTHTRACKING, 0);  // fitScrollWidth follows the lines in view instead
     send(SCI_SETMODEVENTMASK, 0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void ResultsBox::paintEvent(QPaintEvent* event) {
+    QsciScintilla::paintEvent(event);
+    // After the paint, so that the lines in view are laid out; a change of the scroll bar
+    // repaints, and the next fit then finds nothing to do.
+    if (!m_fitPending) {
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, &ResultsBox::fitScrollWidth, Qt::QueuedConnection);
+    }
+}
+
+void ResultsBox::fitScrollWidth() {
+    m_fitPending = false;
+    const QScrollBar* bar = horizontalScrollBar();
+    // The lines in view, the one cut at the bottom included, and those the bar covers while it
+    // shows: were they left out, the bar would come and go when it hides the widest line.
+    const long first = send(SCI_GETFIRSTVISIBLELINE);
+    const long lineHeight = std::max(1L, send(SCI_TEXTHEIGHT, static_cast<unsigned long>(first)));
+    const long height = viewport()->height() + (bar->isVisibleTo(this) ? bar->height() : 0);
+    const long end = std::min(first + height / lineHeight + 1, send(SCI_GETLINECOUNT));
+    const long textWidth =
+        viewport()->width() - send(SCI_GETMARGINLEFT) - send(SCI_GETMARGINRIGHT);
+    // What is in view stays reachable: the widest line in view, and at least the part of the
+    // lines the view is scrolled to.
+    long widest = send(SCI_GETXOFFSET) + textWidth;
+    for (long line = first; line < end; ++line) {
+        const long start = send(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long stop = send(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const long width = send(SCI_POINTXFROMPOSITION, 0, stop) -
+                           send(SCI_POINTXFROMPOSITION, 0, start) + lineEndRoom;
+        widest = std::max(widest, width);
+    }
+    if (widest != send(SCI_GETSCROLLWIDTH))
+        send(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(widest));
+    // The editor sets the bar's range with the bar's signals blocked, so the scroll area never
+    // learns that the bar is now needed or no longer needed: have it lay itself out again.
+    if ((bar->maximum() > bar->minimum()) != bar->isVisibleTo(this))
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
 }
 
 ResultsBox::~ResultsBox() = default;

@@ -75,6 +75,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The viewport's paint; it has the horizontal scroll bar fitted to the lines in view.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Installs the light accessibility factory (once, before any editor exists).
@@ -84,5 +86,10 @@ private:
     void useNewDocument(qint64 capacity);
     // Emits `changed` when the text differs from the state last reported (the save point).
     void reportIfChanged();
+    // Sizes the horizontal scroll range to the widest line in view, so that the scroll bar shows
+    // exactly while a line in view is wider than the box (the box does not wrap).
+    void fitScrollWidth();
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+
+    bool m_fitPending = false;
 };
