@@ -1,9 +1,13 @@
 #include "scan/FolderTree.h"
 #include "scan/FolderTreeModel.h"
 
+#include "platform/Failure.h"
+
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,69 @@ private slots:
         QCOMPARE(tree.childCount(r), 70000u);
         QCOMPARE(tree.text(tree.child(r, 65536)), QStringLiteral("n65536"));
         QCOMPARE(tree.row(last), 69999u);
+    }
+
+    // A random tree (parents anywhere before the child, files among the parents too, names of
+    // every length across the blocks of 65536 nodes) against plain child lists: every node's
+    // children, rows and name come back as they were added.
+    void randomTreeAgainstChildLists() {
+        QRandomGenerator random(8);
+        FolderTree tree;
+        std::vector<std::vector<FolderTree::Node>> children(1);
+        std::vector<QByteArray> names(1);
+        const auto root = tree.addRoot(QStringLiteral("C:\r"));
+        children[0].push_back(root);
+        children.emplace_back();
+        names.emplace_back();
+        constexpr int nodes = 200000;
+        for (int i = 0; i < nodes; ++i) {
+            // Mostly near the end, as a walk adds them; now and then anywhere.
+            const FolderTree::Node count = tree.count();
+            const FolderTree::Node parent =
+                random.bounded(4) == 0 ? 1 + random.bounded(count)
+                                       : count - random.bounded(std::min<FolderTree::Node>(count, 40));
+            const QByteArray name = QByteArray(1 + int(random.bounded(i % 7 == 0 ? 255 : 12)),
+                                               char('a' + i % 26));
+            const State state = random.bounded(3) == 0 ? State::File : State::Read;
+            const FolderTree::Node node = add(tree, parent, name, state);
+            QCOMPARE(node, FolderTree::Node(children.size()));
+            children[parent].push_back(node);
+            children.emplace_back();
+            names.push_back(name);
+        }
+        QCOMPARE(tree.topLevelCount(), 1u);
+        for (FolderTree::Node node = 0; node <= tree.count(); ++node) {
+            const auto& expected = children[node];
+            QCOMPARE(tree.childCount(node), std::uint32_t(expected.size()));
+            for (std::uint32_t row = 0; row < expected.size(); ++row) {
+                QCOMPARE(tree.child(node, row), expected[row]);
+                QCOMPARE(tree.row(expected[row]), row);
+            }
+            QCOMPARE(tree.child(node, std::uint32_t(expected.size())), FolderTree::Node(0));
+            if (node > 1)
+                QCOMPARE(tree.hostName(node).toByteArray(), names[node]);
+        }
+        const FolderTree::StoreSize size = tree.storeSize();
+        QVERIFY(size.nodeBytes < 16ull * (nodes + 1));
+        QVERIFY(size.allocatedBytes >= size.nodeBytes + size.nameBytes);
+    }
+
+    // Names up to a directory entry's limit are kept; a longer one is refused, and nothing of it
+    // is added.
+    void nameLengthLimit() {
+        FolderTree tree;
+        const auto r = tree.addRoot(QStringLiteral("C:\r"));
+        const QByteArray longest(int(FolderTree::maxNameBytes), 'x');
+        const auto node = add(tree, r, longest, State::File);
+        QCOMPARE(tree.hostName(node).size(), qsizetype(FolderTree::maxNameBytes));
+        try {
+            add(tree, r, longest + 'y', State::File);
+            QFAIL("a name past the limit was taken");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), ErrorNumber::Overflow);
+        }
+        QCOMPARE(tree.count(), 2u);
+        QCOMPARE(tree.childCount(r), 1u);
     }
 
     // The model under Qt's own consistency checks, and what it shows.

@@ -3,7 +3,9 @@
 #include "scan/ResultsReport.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +18,36 @@ QByteArray header(const QByteArray& path, int folders, int files) {
     return "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            " + path +
            "\nNumber of Folders:\n           " + QByteArray::number(folders) +
            "\nNumber of Files:\n           " + QByteArray::number(files) + "\n\n";
+}
+
+// A random tree as a walk builds it (depth first, each folder's sub-folders before its files)
+// with now and then a node added elsewhere, names with and without stand-ins.
+void buildRandomTree(FolderTree& tree, const QString& rootText, int nodes) {
+    QRandomGenerator random(2024);
+    const QByteArray odd[] = {"caf\xc3\xa9", "a\\b", "\xff", "x y", "\xe6\x97\xa5"};
+    std::vector<FolderTree::Node> folders{tree.addRoot(rootText)};
+    for (int i = 0; i < nodes; ++i) {
+        const bool folder = random.bounded(5) == 0;
+        FolderTree::Node parent = folders.back();
+        if (random.bounded(50) == 0)
+            parent = folders[random.bounded(quint32(folders.size()))];
+        else if (folders.size() > 1 && random.bounded(6) == 0)
+            folders.pop_back();
+        const QByteArray name = odd[random.bounded(5)] + QByteArray::number(i);
+        const auto node = add(tree, parent, name, folder ? FolderTree::State::Read
+                                                         : FolderTree::State::File);
+        if (folder)
+            folders.push_back(node);
+    }
+}
+
+// The report as the tree's own full paths give it, one node at a time.
+QByteArray expectedReport(const FolderTree& tree, const QByteArray& path, int folders,
+                          int files) {
+    QByteArray report = header(path, folders, files);
+    for (FolderTree::Node node = 1; node <= tree.count(); ++node)
+        report += ResultsReport::makev(tree.fullPath(node)).toUtf8() + '\n';
+    return report;
 }
 
 }  // namespace
@@ -154,6 +186,75 @@ private slots:
         const QByteArray report = ResultsReport::compose(tree, QStringLiteral("C:\\big"), 0, 40000);
         QCOMPARE(report.count('\n'), 9 + 40001);
         QVERIFY(report.endsWith("C:\\big\\f39999\n"));
+    }
+
+    // Trees of many pieces, below a folder and below a drive root: the report is every node's
+    // full path, its size is told exactly beforehand, and the pieces arrive in order.
+    void bigTreesInPieces_data() {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<int>("nodes");
+        QTest::newRow("one piece") << "C:\\data" << 300;
+        QTest::newRow("many pieces") << "C:\\data" << 70000;
+        QTest::newRow("drive root") << "D:\\" << 20000;
+        QTest::newRow("leading pair") << "\\\\server\\share" << 5000;
+    }
+    void bigTreesInPieces() {
+        QFETCH(QString, root);
+        QFETCH(int, nodes);
+        FolderTree tree;
+        buildRandomTree(tree, root, nodes);
+        const QByteArray expected = expectedReport(tree, root.toUtf8(), 7, 8);
+        QCOMPARE(ResultsReport::size(tree, root, 7, 8), qint64(expected.size()));
+
+        QByteArray received;
+        int pieces = 0;
+        ResultsReport::write(tree, root, 7, 8, [&](const char* bytes, qsizetype length) {
+            received.append(bytes, length);
+            ++pieces;
+        });
+        QCOMPARE(received, expected);
+        QVERIFY(pieces >= 1 + nodes / 4096);
+        QCOMPARE(ResultsReport::compose(tree, root, 7, 8), expected);
+    }
+
+    // The caption for node i comes before the line of node i reaches the sink.
+    void progressComesBeforeTheLine() {
+        FolderTree tree;
+        buildRandomTree(tree, QStringLiteral("C:\\p"), 30000);
+        const QByteArray report = ResultsReport::compose(tree, QStringLiteral("C:\\p"), 0, 0);
+        std::vector<qsizetype> lineStarts;  // of node i at [i]
+        lineStarts.push_back(0);
+        qsizetype at = header("C:\\p", 0, 0).size();
+        for (FolderTree::Node node = 1; node <= tree.count(); ++node) {
+            lineStarts.push_back(at);
+            at = report.indexOf('\n', at) + 1;
+        }
+        qsizetype received = 0;
+        int calls = 0;
+        ResultsReport::write(
+            tree, QStringLiteral("C:\\p"), 0, 0,
+            [&](const char*, qsizetype length) { received += length; },
+            [&](std::uint64_t done, std::uint64_t) {
+                QVERIFY(received <= lineStarts[done]);
+                ++calls;
+            });
+        QCOMPARE(received, report.size());
+        QCOMPARE(calls, 10001);  // 0.00% to 100.00%
+    }
+
+    // A sink that fails ends the writing at once: the failure comes out, the workers stop.
+    void aFailingSinkEndsTheWriting() {
+        FolderTree tree;
+        buildRandomTree(tree, QStringLiteral("C:\\f"), 50000);
+        int pieces = 0;
+        const auto failAtThird = [&pieces](const char*, qsizetype) {
+            if (++pieces == 3)
+                throw std::runtime_error("disk full");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ResultsReport::write(tree, QStringLiteral("C:\\f"), 0, 0,
+                                                      failAtThird));
+        QCOMPARE(pieces, 3);
     }
 
     void progressForFourNodes() {

@@ -1,0 +1,150 @@
+// A report past 2 GiB in the folder-scan window: the box keeps every line (its positions and line
+// starts are 64-bit), the line counter counts them all, and Save Results writes it whole as plain
+// text and as rich text, leaving nothing else behind. Skipped where the machine lacks the memory
+// or the disk for it.
+#include "MainWindowFixture.h"
+#include "scan/RtfWriter.h"
+
+#include <QFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr qint64 lineCount = 10'500'000;
+constexpr qint64 lineBytes = 213;  // with its line feed
+constexpr qint64 textBytes = lineCount * lineBytes;
+constexpr qint64 twoGiB = qint64(1) << 31;
+
+// Line k of the text: a path of fixed width, the number in the middle.
+QByteArray lineText(qint64 k) {
+    QByteArray line = "C:\\big report\\folder " + QByteArray::number(k).rightJustified(10, '0') +
+                      "\\a file with a longer name in it.txt ";
+    while (line.size() < lineBytes - 1)
+        line += "abcdefghij";
+    line.truncate(lineBytes - 1);
+    return line;
+}
+
+// Hands the text to the box in pieces of a few thousand lines.
+void writeText(const ResultsBox::Sink& sink) {
+    QByteArray piece;
+    for (qint64 k = 0; k < lineCount; ++k) {
+        piece += lineText(k);
+        piece += '\n';
+        if (piece.size() >= (1 << 20) || k + 1 == lineCount) {
+            sink(piece.constData(), piece.size());
+            piece.clear();
+        }
+    }
+}
+
+qint64 availableMemory() {
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+QByteArray readAt(const QString& path, qint64 offset, qint64 length) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.read(length);
+}
+
+}  // namespace
+
+class BigReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The text, its rich-text form while it is saved, and room to spare.
+        if (availableMemory() < 7 * (qint64(1) << 30))
+            QSKIP("this machine has too little free memory for a 2.2 GB report");
+        if (QStorageInfo(QDir::tempPath()).bytesAvailable() < 6 * (qint64(1) << 30))
+            QSKIP("the temporary folder has too little room for a 2.2 GB report");
+    }
+
+    void aReportPastTwoGigabytes() {
+        FrameSession session;
+        frmMain* window = frmMain::primaryIfOpen();
+        ResultsBox* box = window->RichTextBox1;
+        box->assign(textBytes, writeText);
+        QCOMPARE(box->length(), textBytes);
+        QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: %1").arg(lineCount));
+        QVERIFY(window->mnuFileSaveInfo->isEnabled());
+
+        // A line past 2 GiB: found from its position, read back through the line starts, and
+        // shown at the top of the box.
+        const qint64 position = twoGiB + 12345;
+        const qint64 line = position / lineBytes;
+        QCOMPARE(qint64(box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                           static_cast<unsigned long>(position))),
+                 line);
+        QCOMPARE(qint64(box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                           static_cast<unsigned long>(line))),
+                 line * lineBytes);
+        QCOMPARE(box->text(int(line)).toUtf8(), lineText(line) + '\n');
+        QCOMPARE(box->view().sliced(position, 40).toByteArray(),
+                 (lineText(line) + '\n' + lineText(line + 1)).mid(position % lineBytes, 40));
+        box->setFirstVisibleLine(int(line));
+        QCOMPARE(qint64(box->firstVisibleLine()), line);
+        QCOMPARE(box->text(int(lineCount - 1)).toUtf8(), lineText(lineCount - 1) + '\n');
+
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/big-report-XXXXXX"));
+        const auto save = [&](const QString& name, int choice) {
+            SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+                dialog.Filename = folder.filePath(name);
+                dialog.FilterIndex = choice;
+            });
+            window->mnuFileSaveInfo->trigger();
+            SaveDialog::setResponderForTesting({});
+        };
+
+        // Plain text: the very bytes, nothing beside the file.
+        save(QStringLiteral("big.txt"), 1);
+        QVERIFY(m_boxes.boxes.isEmpty());
+        const QString text = folder.filePath(QStringLiteral("big.txt"));
+        QCOMPARE(QFileInfo(text).size(), textBytes);
+        QCOMPARE(readAt(text, 0, lineBytes), lineText(0) + '\n');
+        QCOMPARE(readAt(text, line * lineBytes, lineBytes), lineText(line) + '\n');
+        QCOMPARE(readAt(text, textBytes - lineBytes, lineBytes + 1),
+                 lineText(lineCount - 1) + '\n');
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("big.txt")});
+        QFile::remove(text);
+
+        // Rich text: every line one paragraph of the same length, between the document's start
+        // and its closing "}\n".
+        save(QStringLiteral("big.rtf"), 2);
+        QVERIFY(m_boxes.boxes.isEmpty());
+        const QString rich = folder.filePath(QStringLiteral("big.rtf"));
+        const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
+        const qsizetype documentStart = empty.size() - 2;
+        const auto paragraph = [&](qint64 k) {
+            const QByteArray alone = RtfWriter::fromUtf8(lineText(k) + '\n');
+            return alone.mid(documentStart, alone.size() - empty.size());
+        };
+        const qint64 perLine = paragraph(0).size();
+        QCOMPARE(QFileInfo(rich).size(), empty.size() + lineCount * perLine);
+        QCOMPARE(readAt(rich, 0, documentStart), empty.left(documentStart));
+        QCOMPARE(readAt(rich, documentStart + line * perLine, perLine), paragraph(line));
+        QCOMPARE(readAt(rich, documentStart + (lineCount - 1) * perLine, perLine + 3),
+                 paragraph(lineCount - 1) + "}\n");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("big.rtf")});
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+    MessageBoxRecorder m_boxes;
+};
+
+QTEST_MAIN(BigReportTest)
+#include "test_big_report.moc"
