@@ -20,8 +20,8 @@ constexpr int maxReadAheadThreads = 8;
 // Folders the read-ahead keeps open beyond the walk's own, however many descriptors are free.
 constexpr int maxReadAheadHeld = 256;
 
-void increment(qint32& counter) {
-    if (counter == std::numeric_limits<qint32>::max()) {
+void increment(qint64& counter) {
+    if (counter == std::numeric_limits<qint64>::max()) {
         throw Failure::fromNumber(ErrorNumber::Overflow);
     }
     ++counter;
@@ -108,10 +108,7 @@ void FolderWalk::scanFolder(const QString& path) {
     if (error != 0)
         throw FileSystemObject::failureOfHostError(error);
     NameOrder::sort(root.listing);
-    if (root.listing.folderCount > std::uint32_t(std::numeric_limits<qint32>::max())) {
-        throw Failure::fromNumber(ErrorNumber::Overflow);
-    }
-    m_counters.subFolderTotal = qint32(root.listing.folderCount);
+    m_counters.subFolderTotal = qint64(root.listing.folderCount);
 
     // Whatever way the walk ends, the workers stop, and the folders it holds open go with it.
     // The handles count themselves in the tally, which they own with the walk: they may be let

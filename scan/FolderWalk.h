@@ -30,7 +30,7 @@ class FolderWalk {
 public:
     // Called when the walk of each immediate sub-folder of the scanned folder begins, after the
     // counters moved and before its node is added: (subFoldersStarted, subFolderTotal).
-    using Progress = std::function<void(qint32 started, qint32 total)>;
+    using Progress = std::function<void(qint64 started, qint64 total)>;
 
     static constexpr int UnreadableListed = 5;  // unreadable folders whose paths are kept
 

@@ -101,7 +101,7 @@ void frmMain::ScanFolder(const QString& path) {
     FolderWalk walk(*scan.fileSystem, scan.tree, scan.counters);
     walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
     // The caption shows only the first level's progress: deeper folders do not move it.
-    walk.setProgress([this](qint32 started, qint32 total) {
+    walk.setProgress([this](qint64 started, qint64 total) {
         showScanCaption(NumberFormat::percent(double(started) / double(total)) +
                         QStringLiteral(" Loaded..."));
     });

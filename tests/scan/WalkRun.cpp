@@ -54,7 +54,7 @@ std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,
     FolderWalk walk(fileSystem, run->tree, run->counters);
     walk.setReadAheadThreads(threads);
     WalkRun* r = run.get();
-    walk.setProgress([r](qint32 started, qint32 total) {
+    walk.setProgress([r](qint64 started, qint64 total) {
         r->progress << qMakePair(int(started), int(total));
         r->nodesAtProgress << r->tree.count();
     });
