@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QUtf8StringView>
@@ -154,9 +155,12 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
     const QModelIndex root = model->index(0, 0);
     double slowestClick = 0;
     for (int row = 0; row < std::min(3, model->rowCount(root)); ++row) {
+        // On the item's text near its left end: the column may be wider than the view.
         const QRect rect = tree->visualRect(model->index(row, 0, root));
+        const QPoint at(std::min(rect.left() + 40, tree->viewport()->width() - 1),
+                        rect.center().y());
         slowestClick = std::max(slowestClick, msUntilPainted(treePaints, [&] {
-                                    click(tree->viewport(), rect.center());
+                                    click(tree->viewport(), at);
                                 }));
     }
     int mostRows = 0;
@@ -175,6 +179,20 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
     tell("tree_expand_ms", slowestExpand);
     tell("tree_expanded_rows", mostRows);
     tell("tree_end_ms", end);
+
+    // Paging down the whole tree, expanded: every page fits the tree's column to the rows then
+    // in view.
+    const double expandAll = msUntilPainted(treePaints, [&] { tree->expandAll(); });
+    constexpr int pages = 200;
+    double paging = 0;
+    for (int i = 0; i < pages; ++i) {
+        paging += msUntilPainted(treePaints, [&] {
+            tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        });
+    }
+    tell("tree_expand_all_s", expandAll / 1000);
+    tell("tree_page_ms", paging / pages);
+    tell("tree_column_px", tree->columnWidth(0));
 }
 
 }  // namespace

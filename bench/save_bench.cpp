@@ -43,7 +43,7 @@ bool timeSave(const char* label, const QString& hostPath, qint64 size,
     std::printf("%-30s %8.3f s  %8.1f MB/s  (%.1f MB, %s); peak memory so far %.1f MB\n", label,
                 seconds, written / 1e6 / seconds, written / 1e6,
                 whole ? "every byte written" : qPrintable(failure),
-                BenchSupport::peakRssKiB() / 1024.0);
+                BenchSupport::peakMemoryBytes() / 1e6);
     return whole;
 }
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     const QByteArray report = reportOf(megabytes * 1000 * 1000);
     std::printf("report of %.1f MB made; peak memory %.1f MB\n", report.size() / 1e6,
-                BenchSupport::peakRssKiB() / 1024.0);
+                BenchSupport::peakMemoryBytes() / 1e6);
     const auto plain = [&report](const QString& fileName) {
         return SafeFileWriter::write(fileName, report);
     };

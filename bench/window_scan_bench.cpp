@@ -119,6 +119,10 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
                 qPrintable(first.window.value("caption_longest_pause_after")));
     for (const char* place : {"box_start", "box_middle", "box_end"})
         std::printf("%s: %s\n", place, qPrintable(first.window.value(place)));
+    std::printf("tree expanded whole in %.2f s, then %.2f ms a page (column %s px)\n",
+                first.window.value("tree_expand_all_s").toDouble(),
+                first.window.value("tree_page_ms").toDouble(),
+                qPrintable(first.window.value("tree_column_px")));
     std::fflush(stdout);
     results << TreeResult{tree, first.nodes(), median(scan), median(peak)};
     return true;

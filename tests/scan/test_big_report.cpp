@@ -120,20 +120,23 @@ private slots:
                  QStringList{QStringLiteral("big.txt")});
         QFile::remove(text);
 
-        // Rich text: every line one paragraph of the same length, between the document's start
-        // and its closing "}\n".
+        // Rich text: the document's start (its font table names the box's font), every line one
+        // paragraph of the same length, and the closing "}\n".
         save(QStringLiteral("big.rtf"), 2);
         QVERIFY(m_boxes.boxes.isEmpty());
         const QString rich = folder.filePath(QStringLiteral("big.rtf"));
         const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
-        const qsizetype documentStart = empty.size() - 2;
         const auto paragraph = [&](qint64 k) {
             const QByteArray alone = RtfWriter::fromUtf8(lineText(k) + '\n');
-            return alone.mid(documentStart, alone.size() - empty.size());
+            return alone.mid(empty.size() - 2, alone.size() - empty.size());
         };
         const qint64 perLine = paragraph(0).size();
-        QCOMPARE(QFileInfo(rich).size(), empty.size() + lineCount * perLine);
-        QCOMPARE(readAt(rich, 0, documentStart), empty.left(documentStart));
+        const qint64 documentStart = QFileInfo(rich).size() - lineCount * perLine - 2;
+        const QByteArray start = readAt(rich, 0, documentStart);
+        QVERIFY2(start.startsWith("{\\rtf1") && start.contains("{\\fonttbl") &&
+                     start.endsWith(' ') && start.size() < 200,
+                 start.constData());
+        QCOMPARE(readAt(rich, documentStart, perLine), paragraph(0));
         QCOMPARE(readAt(rich, documentStart + line * perLine, perLine), paragraph(line));
         QCOMPARE(readAt(rich, documentStart + (lineCount - 1) * perLine, perLine + 3),
                  paragraph(lineCount - 1) + "}\n");
