@@ -177,7 +177,7 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
     const double end = msUntilPainted(treePaints, [&] { press(tree, Qt::Key_End); });
     tell("tree_click_ms", slowestClick);
     tell("tree_expand_ms", slowestExpand);
-    tell("tree_expanded_rows", mostRows);
+    tell("tree_expanded_rows", QString::number(mostRows));
     tell("tree_end_ms", end);
 
     // Paging down the whole tree, expanded: every page fits the tree's column to the rows then
@@ -192,7 +192,7 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
     }
     tell("tree_expand_all_s", expandAll / 1000);
     tell("tree_page_ms", paging / pages);
-    tell("tree_column_px", tree->columnWidth(0));
+    tell("tree_column_px", QString::number(tree->columnWidth(0)));
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ int walkAlone(const QString& treePath) {
     tell("walk_s", clock.nsecsElapsed() / 1e9);
     (void)tree.childCount(1);  // the child index, as the view needs it
     const FolderTree::StoreSize store = tree.storeSize();
-    tell("nodes", tree.count());
+    tell("nodes", QString::number(tree.count()));
     tell("store_node_bytes", double(store.nodeBytes));
     tell("store_name_bytes", double(store.nameBytes));
     tell("store_allocated_bytes", double(store.allocatedBytes));
@@ -253,7 +253,7 @@ int inWindow(const QString& treePath, const QString& shotsFolder) {
             pauseAfter = captions[i - 1].second;
         }
     }
-    tell("caption_changes", double(captions.size()));
+    tell("caption_changes", QString::number(captions.size()));
     tell("caption_longest_pause_s", longestPause);
     tell("caption_longest_pause_after", pauseAfter);
 
