@@ -221,7 +221,7 @@ int walkAlone(const QString& treePath) {
     return 0;
 }
 
-int inWindow(const QString& treePath, const QString& shotsFolder) {
+int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly) {
     frmMDI::load()->show();
     frmMain* window = frmMain::primaryIfOpen();
     const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
@@ -256,6 +256,8 @@ int inWindow(const QString& treePath, const QString& shotsFolder) {
     tell("caption_changes", QString::number(captions.size()));
     tell("caption_longest_pause_s", longestPause);
     tell("caption_longest_pause_after", pauseAfter);
+    if (scanOnly)
+        return 0;
 
     tell("box_start", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("start"));

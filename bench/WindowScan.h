@@ -15,7 +15,7 @@ int walkAlone(const QString& tree);
 // longest pause of the caption, the times of clicking, expanding and going to the end in the
 // tree, whether the box shows true lines at the start, middle and end of the report, and the
 // time of a key typed at its end. With a shots folder, the window is saved there as PNG at
-// each of the three places.
-int inWindow(const QString& tree, const QString& shotsFolder);
+// each of the three places. scanOnly ends it after the scan's own figures.
+int inWindow(const QString& tree, const QString& shotsFolder, bool scanOnly = false);
 
 }  // namespace WindowScan

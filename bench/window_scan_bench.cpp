@@ -10,6 +10,8 @@
 //                otherwise a find run first warms the caches.
 //   --shots F    saves the window at the report's start, middle and end, and the tree, as PNG
 //                files under F/<tree name>/ (first round only).
+// One scan alone, for timing the whole process from outside: window_scan_bench --window TREE
+// --scan-only (it ends once the window is idle with the report in the box).
 #include "BenchSupport.h"
 #include "WindowScan.h"
 #include "help/WebEngineSetup.h"
@@ -154,8 +156,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         WebEngineSetup::prepareBeforeApplication();
         QApplication application(argc, argv);
-        const QString shots = argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString();
-        const int result = WindowScan::inWindow(QString::fromLocal8Bit(argv[2]), shots);
+        QString shots;
+        bool scanOnly = false;
+        for (int i = 3; i < argc; ++i) {
+            if (std::string(argv[i]) == "--shots" && i + 1 < argc)
+                shots = QString::fromLocal8Bit(argv[++i]);
+            else if (std::string(argv[i]) == "--scan-only")
+                scanOnly = true;
+        }
+        const int result = WindowScan::inWindow(QString::fromLocal8Bit(argv[2]), shots, scanOnly);
         std::fflush(stdout);
         ::_exit(result);  // the windows need no orderly teardown here
     }
