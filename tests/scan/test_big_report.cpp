@@ -64,6 +64,9 @@ class BigReportTest : public QObject {
 
 private slots:
     void initTestCase() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("a 2.2 GB report takes minutes under the sanitizers; the release build tries it");
+#endif
         // The text, its rich-text form while it is saved, and room to spare.
         if (availableMemory() < 7 * (qint64(1) << 30))
             QSKIP("this machine has too little free memory for a 2.2 GB report");
