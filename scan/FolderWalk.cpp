@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t maxOpenHandles = 48;
 constexpr int maxReadAheadThreads = 8;
 // Folders the read-ahead keeps open beyond the walk's own, however many descriptors are free.
-constexpr int maxReadAheadHeld = 256;
+// A deep tree with a few sub-folders in each folder needs about a thousand for the workers to
+// keep busy; many more only spreads them over parts of the tree the walk needs much later.
+constexpr int maxReadAheadHeld = 1024;
 
 void increment(qint64& counter) {
     if (counter == std::numeric_limits<qint64>::max()) {
