@@ -49,7 +49,8 @@ QMap<QString, QString> runChild(const QStringList& arguments) {
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals > 0)
-            figures.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+            figures.insert(QString::fromUtf8(line.left(equals)),
+                           QString::fromUtf8(line.mid(equals + 1)));
     }
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         std::fprintf(stderr, "%s %s failed (exit %d)\n", qPrintable(child.program()),

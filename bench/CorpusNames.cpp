@@ -23,21 +23,32 @@ struct Word {
 };
 const Word foreignWords[] = {
     {"caf\xc3\xa9", 4},
-    {"\xc3\x9c" "bersicht", 9},
+    {"\xc3\x9c"
+     "bersicht",
+     9},
     {"na\xc3\xafve", 5},
-    {"Stra\xc3\x9f" "e", 6},
+    {"Stra\xc3\x9f"
+     "e",
+     6},
     {"r\xc3\xa9sum\xc3\xa9", 6},
-    {"donn\xc3\xa9" "es", 7},
+    {"donn\xc3\xa9"
+     "es",
+     7},
     {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 3},
     {"\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82", 5},
     {"\xce\xb5\xce\xb9\xce\xba\xcf\x8c\xce\xbd\xce\xb1", 6},
     {"\xf0\x9f\x8e\xb5", 1},
-    {"Gr\xc3\xb6\xc3\x9f" "e", 6},
+    {"Gr\xc3\xb6\xc3\x9f"
+     "e",
+     6},
     {"a\xc3\xb1o", 3},
 };
 
 // Bytes that no valid UTF-8 holds in that place.
-const char* const invalidBytes[] = {"\xff", "caf\xe9", "\xc3", "\x80" "x", "\xed\xa0\x80"};
+const char* const invalidBytes[] = {"\xff", "caf\xe9", "\xc3",
+                                    "\x80"
+                                    "x",
+                                    "\xed\xa0\x80"};
 
 const char* const extensions[] = {".txt", ".jpg", ".pdf", ".docx", ".png", ".mp3", ".c",
                                   ".h",   ".log", ".csv", ".xml",  ".odt", ".zip", ".html"};

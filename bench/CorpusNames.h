@@ -32,8 +32,8 @@ private:
 [[nodiscard]] std::uint64_t childSeed(std::uint64_t parentSeed, std::uint64_t index);
 
 // Names as people and programs give them: 5 to 40 characters of words, digits and separators
-// (spaces among them; folders 10 to 40), files with an extension. About 2 % hold characters beyond ASCII, a few
-// in a million are not valid UTF-8 and a few hold a backslash.
+// (spaces among them; folders 10 to 40), files with an extension. About 2 % hold characters beyond
+// ASCII, a few in a million are not valid UTF-8 and a few hold a backslash.
 struct CorpusNames {
     // Counts of what the names made so far held, for the generator's summary.
     struct Tally {

@@ -159,9 +159,8 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
         const QRect rect = tree->visualRect(model->index(row, 0, root));
         const QPoint at(std::min(rect.left() + 40, tree->viewport()->width() - 1),
                         rect.center().y());
-        slowestClick = std::max(slowestClick, msUntilPainted(treePaints, [&] {
-                                    click(tree->viewport(), at);
-                                }));
+        slowestClick = std::max(slowestClick,
+                                msUntilPainted(treePaints, [&] { click(tree->viewport(), at); }));
     }
     int mostRows = 0;
     const QModelIndex biggest = biggestFolder(model, root, 4, mostRows);
@@ -170,8 +169,8 @@ void timeTheTree(QTreeView* tree, PaintWatch& treePaints) {
         chain.insert(chain.begin(), at);
     double slowestExpand = 0;
     for (const QModelIndex& folder : chain) {
-        slowestExpand = std::max(slowestExpand,
-                                 msUntilPainted(treePaints, [&] { tree->expand(folder); }));
+        slowestExpand =
+            std::max(slowestExpand, msUntilPainted(treePaints, [&] { tree->expand(folder); }));
     }
     tree->setFocus();
     const double end = msUntilPainted(treePaints, [&] { press(tree, Qt::Key_End); });
@@ -262,9 +261,8 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     tell("box_start", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("start"));
     const qint64 lines = send(box, QsciScintillaBase::SCI_GETLINECOUNT);
-    msUntilPainted(boxPaints, [&] {
-        send(box, QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, lines / 2);
-    });
+    msUntilPainted(boxPaints,
+                   [&] { send(box, QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, lines / 2); });
     tell("box_middle", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("middle"));
     box->setFocus();
@@ -278,9 +276,8 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     constexpr int keys = 20;
     double typing = 0;
     for (int i = 0; i < keys; ++i) {
-        typing += msUntilPainted(boxPaints, [&] {
-            press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        });
+        typing += msUntilPainted(
+            boxPaints, [&] { press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
     }
     tell("typing_ms", typing / keys);
 

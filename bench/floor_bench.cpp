@@ -7,12 +7,12 @@
 // Usage: floor_bench TREE [THREADS]   (THREADS: default every processor)
 #include "BenchSupport.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -95,7 +95,8 @@ Walked walkThreads(const std::string& root, int threads) {
                     ++busy;
                 }
                 std::vector<std::string> found;
-                const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int fd =
+                    ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd >= 0) {
                     readFolder(fd, path.size(), walked[std::size_t(t)],
                                [&](const char* child) { found.push_back(path + '/' + child); });
@@ -132,10 +133,9 @@ void timeTheEditor(std::uint64_t bytes, double findSeconds) {
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    const long document =
-        editor.SendScintilla(Base::SCI_CREATEDOCUMENT, static_cast<unsigned long>(bytes + 64),
-                             long(Base::SC_DOCUMENTOPTION_STYLES_NONE |
-                                  Base::SC_DOCUMENTOPTION_TEXT_LARGE));
+    const long document = editor.SendScintilla(
+        Base::SCI_CREATEDOCUMENT, static_cast<unsigned long>(bytes + 64),
+        long(Base::SC_DOCUMENTOPTION_STYLES_NONE | Base::SC_DOCUMENTOPTION_TEXT_LARGE));
     editor.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document);
     editor.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0UL, document);
     editor.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0UL);
@@ -143,8 +143,9 @@ void timeTheEditor(std::uint64_t bytes, double findSeconds) {
     const double made = seconds(timer);
     std::string piece;
     while (piece.size() < 256 * 1024)
-        piece += "C:\\work\\corpus\\drive\\Backup_export 2019\\design license scan\\library q3 "
-                 "minutes\\settings Backup.plan\\track final report-Q2 copy.txt\n";
+        piece +=
+            "C:\\work\\corpus\\drive\\Backup_export 2019\\design license scan\\library q3 "
+            "minutes\\settings Backup.plan\\track final report-Q2 copy.txt\n";
     timer.restart();
     for (std::uint64_t done = 0; done < bytes;) {
         const std::uint64_t length = std::min<std::uint64_t>(piece.size(), bytes - done);
@@ -153,8 +154,8 @@ void timeTheEditor(std::uint64_t bytes, double findSeconds) {
         done += length;
     }
     const double taken = seconds(timer);
-    std::printf("%-44s %8.3f s  %5.2fx find  (%.2f ns a byte)\n",
-                "the editor makes its buffer", made, made / findSeconds, made * 1e9 / bytes);
+    std::printf("%-44s %8.3f s  %5.2fx find  (%.2f ns a byte)\n", "the editor makes its buffer",
+                made, made / findSeconds, made * 1e9 / bytes);
     std::printf("%-44s %8.3f s  %5.2fx find  (%.2f ns a byte)\n", "the editor takes the text in",
                 taken, taken / findSeconds, taken * 1e9 / bytes);
 }
@@ -162,7 +163,8 @@ void timeTheEditor(std::uint64_t bytes, double findSeconds) {
 void timeFirstTouch(std::uint64_t bytes, double findSeconds) {
     QElapsedTimer timer;
     timer.start();
-    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return;
     std::memset(memory, 0, bytes);

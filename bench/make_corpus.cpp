@@ -5,9 +5,9 @@
 //
 // Shape: folders nest up to 7 deep, so entries lie up to 8 levels below DIR, most of them at the
 // deepest levels; a folder mostly holds a few sub-folders and a few files, and one in six of
-// the big sub-trees' tops holds 1000 to 5000 files. Names are 5 to 40 characters with spaces, about 2 % beyond ASCII, a
-// few not valid UTF-8 (CorpusNames). Every folder's contents follow from its seed and its share
-// of the entries alone, so sub-trees are made on several threads in any order.
+// the big sub-trees' tops holds 1000 to 5000 files. Names are 5 to 40 characters with spaces, about
+// 2 % beyond ASCII, a few not valid UTF-8 (CorpusNames). Every folder's contents follow from its
+// seed and its share of the entries alone, so sub-trees are made on several threads in any order.
 #include "CorpusNames.h"
 
 #include <fcntl.h>
@@ -193,8 +193,7 @@ private:
             const std::string& name = folderNames[i];
             if (::mkdirat(fd, name.c_str(), 0755) != 0)
                 return fail(task.path + "/" + name, "mkdir");
-            Task child{task.path + "/" + name, shares[i], task.depth + 1,
-                       childSeed(task.seed, i)};
+            Task child{task.path + "/" + name, shares[i], task.depth + 1, childSeed(task.seed, i)};
             if (child.budget >= ownTask) {
                 push(std::move(child));
                 continue;
@@ -257,11 +256,12 @@ int main(int argc, char** argv) {
     std::printf("\nlargest folder: %llu entries; folders of 1000+ files: %llu\n",
                 static_cast<unsigned long long>(totals.largestFolder.load()),
                 static_cast<unsigned long long>(totals.bigFolders.load()));
-    std::printf("names: %.1f bytes on average, %llu beyond ASCII, %llu not valid UTF-8, "
-                "%llu with a backslash\n",
-                double(totals.tally.bytes) / double(made ? made : 1),
-                static_cast<unsigned long long>(totals.tally.nonAscii),
-                static_cast<unsigned long long>(totals.tally.invalidUtf8),
-                static_cast<unsigned long long>(totals.tally.backslash));
+    std::printf(
+        "names: %.1f bytes on average, %llu beyond ASCII, %llu not valid UTF-8, "
+        "%llu with a backslash\n",
+        double(totals.tally.bytes) / double(made ? made : 1),
+        static_cast<unsigned long long>(totals.tally.nonAscii),
+        static_cast<unsigned long long>(totals.tally.invalidUtf8),
+        static_cast<unsigned long long>(totals.tally.backslash));
     return made == entries ? 0 : 1;
 }

@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
         [&](std::uint64_t, std::uint64_t) { ++progressCalls; });
     const double reportSeconds = timer.nsecsElapsed() / 1e9;
     std::printf("%-34s %8.3f s  %5.2fx find  (%.1f MB, %lld lines, %d progress calls)\n",
-                "report in pieces", reportSeconds, reportSeconds / findSeconds,
-                report.size() / 1e6, static_cast<long long>(report.count('\n')), progressCalls);
+                "report in pieces", reportSeconds, reportSeconds / findSeconds, report.size() / 1e6,
+                static_cast<long long>(report.count('\n')), progressCalls);
 
     timer.restart();
     const QByteArray rtf = RtfWriter::fromUtf8(report);

@@ -50,24 +50,25 @@ void printRound(int number, const Round& r) {
     const double storePerNode = r.walk.value("store_node_bytes").toDouble() / r.nodes();
     const double namesPerNode = r.walk.value("store_name_bytes").toDouble() / r.nodes();
     const double allocatedPerNode = r.walk.value("store_allocated_bytes").toDouble() / r.nodes();
-    std::printf("| %d | %.2f | %.2f (%.2fx) | %.2f (%.2fx) | %s (%.2f of the limit) | %.0f | "
-                "%.1f + %.1f (%.1f) | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
-                number, r.find, r.walkSeconds(), r.walkSeconds() / r.find, r.scanSeconds(),
-                r.scanSeconds() / r.find, qPrintable(BenchSupport::megabytes(r.peak())),
-                r.peakShare(), r.peak() / r.nodes(), storePerNode, namesPerNode, allocatedPerNode,
-                r.window.value("caption_longest_pause_s").toDouble(),
-                r.window.value("tree_click_ms").toDouble(),
-                r.window.value("tree_expand_ms").toDouble(),
-                r.window.value("tree_end_ms").toDouble(), r.window.value("typing_ms").toDouble());
+    std::printf(
+        "| %d | %.2f | %.2f (%.2fx) | %.2f (%.2fx) | %s (%.2f of the limit) | %.0f | "
+        "%.1f + %.1f (%.1f) | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
+        number, r.find, r.walkSeconds(), r.walkSeconds() / r.find, r.scanSeconds(),
+        r.scanSeconds() / r.find, qPrintable(BenchSupport::megabytes(r.peak())), r.peakShare(),
+        r.peak() / r.nodes(), storePerNode, namesPerNode, allocatedPerNode,
+        r.window.value("caption_longest_pause_s").toDouble(),
+        r.window.value("tree_click_ms").toDouble(), r.window.value("tree_expand_ms").toDouble(),
+        r.window.value("tree_end_ms").toDouble(), r.window.value("typing_ms").toDouble());
     std::fflush(stdout);
 }
 
 bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
              QList<TreeResult>& results) {
     std::printf("\n### %s (%s cache)\n\n", qPrintable(tree), cold ? "cold" : "warm");
-    std::printf("| round | find s | walk alone s | scan in the window s | peak memory | "
-                "peak B/node | tree store B/node + names (allocated) | longest caption pause s | "
-                "tree click / expand / End ms | typing ms/key |\n");
+    std::printf(
+        "| round | find s | walk alone s | scan in the window s | peak memory | "
+        "peak B/node | tree store B/node + names (allocated) | longest caption pause s | "
+        "tree click / expand / End ms | typing ms/key |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     if (!cold)
         BenchSupport::timeFind(tree);  // warms the caches for both sides
@@ -110,11 +111,12 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
     }
     using BenchSupport::median;
     const Round& first = all.first();
-    std::printf("\nmedians of %d rounds: find %.2f s; walk alone %.2f s = %.2fx find; scan in the "
-                "window %.2f s = %.2fx find; peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
-                rounds, median(find), median(walk), median(walkShare), median(scan),
-                median(scanShare), qPrintable(BenchSupport::megabytes(median(peak))),
-                median(peakShare), qPrintable(BenchSupport::megabytes(first.report())));
+    std::printf(
+        "\nmedians of %d rounds: find %.2f s; walk alone %.2f s = %.2fx find; scan in the "
+        "window %.2f s = %.2fx find; peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
+        rounds, median(find), median(walk), median(walkShare), median(scan), median(scanShare),
+        qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
+        qPrintable(BenchSupport::megabytes(first.report())));
     std::printf("nodes %.0f, %s; caption changes %s, longest pause after \"%s\"\n", first.nodes(),
                 qPrintable(first.window.value("line_counter")),
                 qPrintable(first.window.value("caption_changes")),
@@ -137,11 +139,12 @@ void printGrowth(const QList<TreeResult>& results) {
         const double steps = std::log10(b.nodes / a.nodes);  // tenfold steps
         const double time = b.scanSeconds / a.scanSeconds;
         const double memory = b.peak / a.peak;
-        std::printf("growth %s -> %s: entries x%.1f, time x%.1f, memory x%.1f (per tenfold step: "
-                    "time x%.1f, memory x%.1f; at most x11 each)\n",
-                    qPrintable(QFileInfo(a.tree).fileName()),
-                    qPrintable(QFileInfo(b.tree).fileName()), b.nodes / a.nodes, time, memory,
-                    std::pow(time, 1 / steps), std::pow(memory, 1 / steps));
+        std::printf(
+            "growth %s -> %s: entries x%.1f, time x%.1f, memory x%.1f (per tenfold step: "
+            "time x%.1f, memory x%.1f; at most x11 each)\n",
+            qPrintable(QFileInfo(a.tree).fileName()), qPrintable(QFileInfo(b.tree).fileName()),
+            b.nodes / a.nodes, time, memory, std::pow(time, 1 / steps),
+            std::pow(memory, 1 / steps));
     }
 }
 

@@ -80,7 +80,8 @@ public:
     [[nodiscard]] StoreSize storeSize() const;
 
 private:
-    // Nodes per name block: 2^16, whose names take less than 2^32 bytes (at most maxNameBytes each).
+    // Nodes per name block: 2^16, whose names take less than 2^32 bytes (at most maxNameBytes
+    // each).
     static constexpr int blockBits = 16;
 
     void buildChildIndex() const;
@@ -96,10 +97,10 @@ private:
     // The place of a node that has children among all such nodes.
     [[nodiscard]] std::uint32_t parentSlot(Node node) const;
 
-    std::vector<Node> m_parents;                // per node; [0] unused
-    std::vector<std::uint8_t> m_states;         // per node
-    std::vector<std::uint32_t> m_nameStarts;    // per node: from its block's start in m_names
-    std::vector<std::uint64_t> m_blockStarts;   // per block of nodes: where its names start
+    std::vector<Node> m_parents;               // per node; [0] unused
+    std::vector<std::uint8_t> m_states;        // per node
+    std::vector<std::uint32_t> m_nameStarts;   // per node: from its block's start in m_names
+    std::vector<std::uint64_t> m_blockStarts;  // per block of nodes: where its names start
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 

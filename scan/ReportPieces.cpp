@@ -8,8 +8,8 @@ ReportPieces::ReportPieces(const FolderTree& tree, int threads)
     : m_tree(tree),
       m_count(tree.count()),
       m_pieces((std::size_t(m_count) + nodesPerPiece - 1) / nodesPerPiece) {
-    const std::size_t workers =
-        std::min(std::clamp<std::size_t>(std::size_t(threads), 1, 64), std::max<std::size_t>(m_pieces, 1));
+    const std::size_t workers = std::min(std::clamp<std::size_t>(std::size_t(threads), 1, 64),
+                                         std::max<std::size_t>(m_pieces, 1));
     m_slots.resize(2 * workers);
     try {
         for (std::size_t i = 0; i < workers; ++i)

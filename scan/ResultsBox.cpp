@@ -66,8 +66,7 @@ void ResultsBox::fitScrollWidth() {
     const long lineHeight = std::max(1L, send(SCI_TEXTHEIGHT, static_cast<unsigned long>(first)));
     const long height = viewport()->height() + (bar->isVisibleTo(this) ? bar->height() : 0);
     const long end = std::min(first + height / lineHeight + 1, send(SCI_GETLINECOUNT));
-    const long textWidth =
-        viewport()->width() - send(SCI_GETMARGINLEFT) - send(SCI_GETMARGINRIGHT);
+    const long textWidth = viewport()->width() - send(SCI_GETMARGINLEFT) - send(SCI_GETMARGINRIGHT);
     // What is in view stays reachable: the widest line in view, and at least the part of the
     // lines the view is scrolled to.
     long widest = send(SCI_GETXOFFSET) + textWidth;
@@ -84,7 +83,6 @@ void ResultsBox::fitScrollWidth() {
     // learns that the bar is now needed or no longer needed: have it lay itself out again.
     if ((bar->maximum() > bar->minimum()) != bar->isVisibleTo(this))
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-
 }
 
 ResultsBox::~ResultsBox() = default;
@@ -97,9 +95,8 @@ void ResultsBox::useNewDocument(qint64 capacity) {
     // Without styles a report needs a byte less per character; with large positions a text past
     // 2 GiB keeps its lines (a document without them counts line starts in 32 bits and shows
     // garbage past that).
-    const long document =
-        send(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
-             SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE);
+    const long document = send(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
+                               SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE);
     send(SCI_SETDOCPOINTER, 0, document);
     send(SCI_RELEASEDOCUMENT, 0, document);
     // What belongs to a document rather than to the view.
@@ -118,7 +115,8 @@ void ResultsBox::assign(qint64 length, const Writer& write) {
     // The text before stays alive until the new one is complete, to come back if it fails.
     const long before = send(SCI_GETDOCPOINTER);
     send(SCI_ADDREFDOCUMENT, 0, before);
-    const auto releaseBefore = qScopeGuard([this, before] { send(SCI_RELEASEDOCUMENT, 0, before); });
+    const auto releaseBefore =
+        qScopeGuard([this, before] { send(SCI_RELEASEDOCUMENT, 0, before); });
     // Nothing of the text shows until it is all there, also when the window repaints meanwhile.
     setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([this] { setUpdatesEnabled(true); });

@@ -28,8 +28,8 @@ public:
     // Hands the report of the tree to sink in pieces. folders and files are written as plain
     // digits. The tree must not change meanwhile. Failures (out of memory) are thrown; whatever
     // sink received before then is the report's start.
-    static void write(const FolderTree& tree, const QString& scanPath, qint64 folders,
-                      qint64 files, const Sink& sink, const Progress& progress = {});
+    static void write(const FolderTree& tree, const QString& scanPath, qint64 folders, qint64 files,
+                      const Sink& sink, const Progress& progress = {});
     // The whole report in one array.
     [[nodiscard]] static QByteArray compose(const FolderTree& tree, const QString& scanPath,
                                             qint64 folders, qint64 files,

@@ -56,11 +56,11 @@ private slots:
     void aFailedAssignmentKeepsTheText() {
         m_box->assign(QByteArrayLiteral("kept\n"));
         QSignalSpy changed(m_box, &ResultsBox::changed);
-        QVERIFY_THROWS_EXCEPTION(
-            std::bad_alloc, m_box->assign(1000, [](const ResultsBox::Sink& sink) {
-                sink("partial\n", 8);
-                throw std::bad_alloc();
-            }));
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                 m_box->assign(1000, [](const ResultsBox::Sink& sink) {
+                                     sink("partial\n", 8);
+                                     throw std::bad_alloc();
+                                 }));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(m_box->bytes(), QByteArrayLiteral("kept\n"));
         QVERIFY(m_box->updatesEnabled());
@@ -76,8 +76,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("short lines") << lines(100, 20) << false;
         QTest::newRow("one wide line at the top") << lines(1, 200) + lines(100, 20) << true;
-        QTest::newRow("a line a little wider than the box") << lines(1, 50) + lines(100, 20)
-                                                            << true;
+        QTest::newRow("a line a little wider than the box")
+            << lines(1, 50) + lines(100, 20) << true;
         QTest::newRow("a wide line cut at the bottom")
             << lines(21, 20) + lines(1, 200) + lines(100, 20) << true;
         QTest::newRow("a wide line far below") << lines(100, 20) + lines(1, 200) << false;
@@ -111,10 +111,9 @@ private slots:
         QTRY_VERIFY(!scrollBar->isVisibleTo(m_box));
         m_box->setFirstVisibleLine(95);
         QTRY_VERIFY(scrollBar->isVisibleTo(m_box));
-        const int wideLine =
-            int(m_box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
-                                     m_box->SendScintilla(
-                                         QsciScintillaBase::SCI_GETLINEENDPOSITION, 100UL)));
+        const int wideLine = int(m_box->SendScintilla(
+            QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+            m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 100UL)));
         QVERIFY(scrollBar->maximum() + m_box->viewport()->width() >= wideLine);
         m_box->setFirstVisibleLine(150);
         QTRY_VERIFY(!scrollBar->isVisibleTo(m_box));

@@ -140,10 +140,11 @@ private slots:
             // Mostly near the end, as a walk adds them; now and then anywhere.
             const FolderTree::Node count = tree.count();
             const FolderTree::Node parent =
-                random.bounded(4) == 0 ? 1 + random.bounded(count)
-                                       : count - random.bounded(std::min<FolderTree::Node>(count, 40));
-            const QByteArray name = QByteArray(1 + int(random.bounded(i % 7 == 0 ? 255 : 12)),
-                                               char('a' + i % 26));
+                random.bounded(4) == 0
+                    ? 1 + random.bounded(count)
+                    : count - random.bounded(std::min<FolderTree::Node>(count, 40));
+            const QByteArray name =
+                QByteArray(1 + int(random.bounded(i % 7 == 0 ? 255 : 12)), char('a' + i % 26));
             const State state = random.bounded(3) == 0 ? State::File : State::Read;
             const FolderTree::Node node = add(tree, parent, name, state);
             QCOMPARE(node, FolderTree::Node(children.size()));

@@ -34,16 +34,15 @@ void buildRandomTree(FolderTree& tree, const QString& rootText, int nodes) {
         else if (folders.size() > 1 && random.bounded(6) == 0)
             folders.pop_back();
         const QByteArray name = odd[random.bounded(5)] + QByteArray::number(i);
-        const auto node = add(tree, parent, name, folder ? FolderTree::State::Read
-                                                         : FolderTree::State::File);
+        const auto node =
+            add(tree, parent, name, folder ? FolderTree::State::Read : FolderTree::State::File);
         if (folder)
             folders.push_back(node);
     }
 }
 
 // The report as the tree's own full paths give it, one node at a time.
-QByteArray expectedReport(const FolderTree& tree, const QByteArray& path, int folders,
-                          int files) {
+QByteArray expectedReport(const FolderTree& tree, const QByteArray& path, int folders, int files) {
     QByteArray report = header(path, folders, files);
     for (FolderTree::Node node = 1; node <= tree.count(); ++node)
         report += ResultsReport::makev(tree.fullPath(node)).toUtf8() + '\n';
@@ -251,9 +250,9 @@ private slots:
             if (++pieces == 3)
                 throw std::runtime_error("disk full");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 ResultsReport::write(tree, QStringLiteral("C:\\f"), 0, 0,
-                                                      failAtThird));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            ResultsReport::write(tree, QStringLiteral("C:\\f"), 0, 0, failAtThird));
         QCOMPARE(pieces, 3);
     }
 
