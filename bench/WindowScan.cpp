@@ -1,6 +1,7 @@
 #include "WindowScan.h"
 
 #include "BenchSupport.h"
+#include "app/ScanWindows.h"
 #include "app/frmMDI.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
@@ -222,7 +223,7 @@ int walkAlone(const QString& treePath) {
 
 int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly) {
     frmMDI::load()->show();
-    frmMain* window = frmMain::primaryIfOpen();
+    frmMain* window = frmMDI::instance()->scanWindows().primaryIfOpen();
     const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
     window->Text1->setText(scanPath);
     QCoreApplication::processEvents();

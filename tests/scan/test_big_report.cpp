@@ -76,7 +76,7 @@ private slots:
 
     void aReportPastTwoGigabytes() {
         FrameSession session;
-        frmMain* window = frmMain::primaryIfOpen();
+        frmMain* window = scanWindows().primaryIfOpen();
         ResultsBox* box = window->RichTextBox1;
         box->assign(textBytes, writeText);
         QCOMPARE(box->length(), textBytes);
