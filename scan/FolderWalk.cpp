@@ -23,7 +23,7 @@ constexpr int maxReadAheadThreads = 8;
 constexpr int maxReadAheadHeld = 1024;
 
 void increment(qint64& counter) {
-    if (counter == std::numeric_limits<qint64>::max()) {
+    if (counter >= ScanCounters::largest) {
         throw Failure::fromNumber(ErrorNumber::Overflow);
     }
     ++counter;

@@ -240,7 +240,7 @@ private slots:
         f.file("t/a.txt").file("t/b.txt");
         if (counter != u"fileCount")
             f.folder("t/sub");
-        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        constexpr qint64 largest = std::numeric_limits<qint32>::max();
         const auto run = runWalk(f.windowsPath("t"), threads, [&](ScanCounters& c) {
             if (counter == u"fileCount")
                 c.fileCount = largest - 1;
