@@ -2,9 +2,9 @@
 
 #include "app/ChildWindowKeys.h"
 #include "app/ScanWindows.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/ProgramEnd.h"
-#include "common/ProgramIcons.h"
+#include "common/widgets/ProgramIcons.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 #include "info/frmFile.h"

@@ -1,7 +1,7 @@
 #include "frmSplash.h"
 
 #include "app/frmMDI.h"
-#include "common/FormStyle.h"
+#include "common/widgets/FormStyle.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 

@@ -1,6 +1,6 @@
 #include "DesktopNames.h"
 #include "app/StartUp.h"
-#include "common/ProgramIcons.h"
+#include "common/widgets/ProgramIcons.h"
 #include "help/WebEngineSetup.h"
 
 #include <QApplication>

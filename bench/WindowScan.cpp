@@ -5,10 +5,10 @@
 #include "app/frmMDI.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
-#include "scan/FolderTree.h"
-#include "scan/FolderWalk.h"
+#include "scan/core/FolderTree.h"
+#include "scan/core/FolderWalk.h"
 #include "scan/ResultsBox.h"
-#include "scan/ScanCounters.h"
+#include "scan/core/ScanCounters.h"
 #include "scan/frmMain.h"
 
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 
 #include "BenchSupport.h"
 #include "platform/WinPath.h"
-#include "scan/RtfWriter.h"
-#include "scan/SafeFileWriter.h"
+#include "scan/core/RtfWriter.h"
+#include "scan/core/SafeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

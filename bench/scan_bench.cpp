@@ -8,11 +8,11 @@
 #include "BenchSupport.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
-#include "scan/FolderTree.h"
-#include "scan/FolderWalk.h"
-#include "scan/ResultsReport.h"
-#include "scan/RtfWriter.h"
-#include "scan/ScanCounters.h"
+#include "scan/core/FolderTree.h"
+#include "scan/core/FolderWalk.h"
+#include "scan/core/ResultsReport.h"
+#include "scan/core/RtfWriter.h"
+#include "scan/core/ScanCounters.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
 // NormalizeFolderPath: every "/" becomes "\", a trailing "\" is added when missing, the first
 // character is put in upper case, nothing else changes, and normalizing again changes nothing.
 #include "FuzzInput.h"
-#include "scan/modMain.h"
+#include "common/modMain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = textOf(data, size);

@@ -3,7 +3,7 @@
 // font's family (less what a font table cannot hold), and the document handed out piece by piece
 // is the whole document.
 #include "FuzzInput.h"
-#include "scan/RtfWriter.h"
+#include "scan/core/RtfWriter.h"
 
 namespace {
 

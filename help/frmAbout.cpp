@@ -1,15 +1,15 @@
 #include "frmAbout.h"
 
-#include "common/FormStyle.h"
-#include "common/MessageBoxes.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/FormStyle.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/ProgramInfo.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "help/HelpResources.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
-#include "platform/WebPageOpener.h"
+#include "platform/desktop/WebPageOpener.h"
 
 #include <QApplication>
 #include <QImageReader>

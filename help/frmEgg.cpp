@@ -1,7 +1,7 @@
 #include "frmEgg.h"
 
-#include "common/FormStyle.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/FormStyle.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/Twips.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "frmWebHelp.h"
 
-#include "common/MessageBoxes.h"
-#include "common/ProgramIcons.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/ProgramIcons.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "help/HelpResources.h"

@@ -1,15 +1,15 @@
 #include "frmDrive.h"
 
-#include "common/FormStyle.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/FormStyle.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/Twips.h"
 #include "info/IconExtracter.h"
 #include "info/frmFile.h"
-#include "info/modDriveType.h"
-#include "info/modInfo.h"
+#include "info/core/modDriveType.h"
+#include "info/core/modInfo.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
-#include "scan/DriveListBox.h"
+#include "common/widgets/DriveListBox.h"
 
 #include <QFrame>
 #include <QGroupBox>

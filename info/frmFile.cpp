@@ -1,14 +1,14 @@
 #include "frmFile.h"
 
-#include "common/FormStyle.h"
-#include "common/MessageBoxes.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/FormStyle.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "info/FileBoxAnnouncer.h"
 #include "info/IconExtracter.h"
-#include "platform/DocumentOpener.h"
-#include "scan/modMain.h"
+#include "platform/desktop/DocumentOpener.h"
+#include "common/modMain.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "SaveFileDialog.h"
 
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/Twips.h"
 #include "platform/Failure.h"
 #include "platform/HostFileWriter.h"

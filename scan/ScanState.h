@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/FileSystemObject.h"
-#include "scan/FolderTree.h"
-#include "scan/FolderTreeModel.h"
-#include "scan/ScanCounters.h"
+#include "scan/core/FolderTree.h"
+#include "scan/core/FolderTreeModel.h"
+#include "scan/core/ScanCounters.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The folder-scan window's menu bar and its smaller commands.
 #include "frmMain.h"
 
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/ProgramEnd.h"
 #include "help/frmAbout.h"
 #include "help/frmWebHelp.h"

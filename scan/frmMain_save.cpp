@@ -1,10 +1,10 @@
 // File > Save Results: the results box written as plain text or as rich text.
 #include "frmMain.h"
 
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "scan/ResultsBox.h"
-#include "scan/RtfWriter.h"
-#include "scan/SafeFileWriter.h"
+#include "scan/core/RtfWriter.h"
+#include "scan/core/SafeFileWriter.h"
 #include "scan/SaveDialog.h"
 
 #include <QFont>

@@ -2,14 +2,14 @@
 // results report.
 #include "frmMain.h"
 
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/NumberFormat.h"
 #include "platform/Failure.h"
-#include "scan/FolderWalk.h"
+#include "scan/core/FolderWalk.h"
 #include "scan/ResultsBox.h"
-#include "scan/ResultsReport.h"
+#include "scan/core/ResultsReport.h"
 #include "scan/ScanState.h"
-#include "scan/modMain.h"
+#include "common/modMain.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // title while a maximised window's caption is empty.
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
-#include "scan/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QMenuBar>
 #include <QStyle>

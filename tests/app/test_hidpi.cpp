@@ -5,7 +5,7 @@
 #include "app/frmSplash.h"
 #include "help/frmAbout.h"
 #include "info/frmDrive.h"
-#include "scan/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/DrawnInk.h"
 
 #include <QGroupBox>

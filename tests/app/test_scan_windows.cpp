@@ -3,9 +3,9 @@
 // when the box reaches it closed (but not by the frame's own save step), File > New served by the
 // keeper, and the owner the dialogs take from the accessor the frame registers.
 #include "app/ScanWindows.h"
-#include "common/OwnerWindow.h"
+#include "common/widgets/OwnerWindow.h"
 #include "info/FileBoxAnnouncer.h"
-#include "scan/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "scan/frmBrowse.h"
 
 #include <QSignalSpy>

@@ -3,12 +3,12 @@
 // reopening, the removable-drive icon, drives that cannot report their space, and the names.
 #include "info/IconExtracter.h"
 #include "info/frmDrive.h"
-#include "info/modDriveType.h"
+#include "info/core/modDriveType.h"
 #include "platform/ComputerInfo.h"
 #include "platform/DriveInfo.h"
 #include "platform/Failure.h"
-#include "scan/DriveListBox.h"
-#include "scan/MainWindowFixture.h"
+#include "common/widgets/DriveListBox.h"
+#include "support/MainWindowFixture.h"
 #include "support/DrawnInk.h"
 
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // ticks across a primary and a secondary window, double-click, focus loss, closing and
 // reopening, and "ShowFileBox" across a frame's close and the next start.
 #include "info/IconExtracter.h"
-#include "platform/DocumentOpener.h"
-#include "scan/MainWindowFixture.h"
+#include "platform/desktop/DocumentOpener.h"
+#include "support/MainWindowFixture.h"
 
 #include <QFocusEvent>
 

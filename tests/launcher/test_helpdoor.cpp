@@ -38,7 +38,7 @@ QByteArray readFile(const QString& path) {
 
 }  // namespace
 
-class tst_helpdoor : public QObject {
+class HelpdoorTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,7 +51,7 @@ private slots:
     void aloneWithoutADisplayTellsOnStandardError();
 };
 
-void tst_helpdoor::mainProgramIsBesideHelpdoor_data() {
+void HelpdoorTest::mainProgramIsBesideHelpdoor_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("program");
     QTest::newRow("plain") << "/opt/foldertrek"
@@ -62,13 +62,13 @@ void tst_helpdoor::mainProgramIsBesideHelpdoor_data() {
                           << "/foldertrek";
 }
 
-void tst_helpdoor::mainProgramIsBesideHelpdoor() {
+void HelpdoorTest::mainProgramIsBesideHelpdoor() {
     QFETCH(QString, folder);
     QFETCH(QString, program);
     QCOMPARE(Module1::mainProgramPath(folder), program);
 }
 
-void tst_helpdoor::startsFoldertrekWithSlashH_data() {
+void HelpdoorTest::startsFoldertrekWithSlashH_data() {
     QTest::addColumn<QString>("folderName");
     QTest::addColumn<QStringList>("helpdoorArguments");
     QTest::newRow("spaces") << "Help Door Folder" << QStringList{};
@@ -77,7 +77,7 @@ void tst_helpdoor::startsFoldertrekWithSlashH_data() {
     QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--help", "/h"};
 }
 
-void tst_helpdoor::startsFoldertrekWithSlashH() {
+void HelpdoorTest::startsFoldertrekWithSlashH() {
     QFETCH(QString, folderName);
     QFETCH(QStringList, helpdoorArguments);
     QTemporaryDir root;
@@ -114,7 +114,7 @@ void tst_helpdoor::startsFoldertrekWithSlashH() {
     QVERIFY(!QFile::exists(folder.filePath("pwned")));
 }
 
-void tst_helpdoor::aloneReportsFileNotFound_data() {
+void HelpdoorTest::aloneReportsFileNotFound_data() {
     QTest::addColumn<QString>("what");  // what stands where foldertrek should be
     QTest::newRow("nothing") << "nothing";
     QTest::newRow("a folder named foldertrek") << "folder";
@@ -122,7 +122,7 @@ void tst_helpdoor::aloneReportsFileNotFound_data() {
     QTest::newRow("a program that cannot be run") << "broken program";
 }
 
-void tst_helpdoor::aloneReportsFileNotFound() {
+void HelpdoorTest::aloneReportsFileNotFound() {
     QFETCH(QString, what);
     QTemporaryDir root;
     QVERIFY(root.isValid());
@@ -148,7 +148,7 @@ void tst_helpdoor::aloneReportsFileNotFound() {
 
 // The real program, alone and with a display that cannot be opened: no crash, the message on
 // standard error, the failure's exit code.
-void tst_helpdoor::aloneWithoutADisplayTellsOnStandardError() {
+void HelpdoorTest::aloneWithoutADisplayTellsOnStandardError() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString helpdoor = QDir(root.path()).filePath("helpdoor");
@@ -173,6 +173,6 @@ void tst_helpdoor::aloneWithoutADisplayTellsOnStandardError() {
     QVERIFY2(errors.contains("No display could be opened"), qPrintable(errors));
 }
 
-QTEST_GUILESS_MAIN(tst_helpdoor)
+QTEST_GUILESS_MAIN(HelpdoorTest)
 
 #include "test_helpdoor.moc"

@@ -2,8 +2,8 @@
 // starts are 64-bit), the line counter counts them all, and Save Results writes it whole as plain
 // text and as rich text, leaving nothing else behind. Skipped where the machine lacks the memory
 // or the disk for it.
-#include "MainWindowFixture.h"
-#include "scan/RtfWriter.h"
+#include "support/MainWindowFixture.h"
+#include "scan/core/RtfWriter.h"
 
 #include <QFile>
 #include <QStorageInfo>

@@ -1,10 +1,10 @@
 // The Browse command and the folder picker in a running frame: Ok and Cancel, the drive and
 // folder lists, double-click and single click, the 68/76/other handling, a drive that cannot be
 // read, and which window gets the chosen folder.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/Failure.h"
-#include "scan/DirListBox.h"
-#include "scan/DriveListBox.h"
+#include "common/widgets/DirListBox.h"
+#include "common/widgets/DriveListBox.h"
 #include "scan/frmBrowse.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 // its Windows spelling, a file gives its folder, anything else is refused. The drags are the
 // events a file manager's drop makes Qt send (text/uri-list with file:// URLs), sent to the real
 // widgets on the offscreen platform.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "scan/FolderDrop.h"
 

@@ -1,6 +1,6 @@
 // The folder tree as a user sees it: long names scroll horizontally, the column follows the rows
 // in view, and a cut name shows whole in its tool tip.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

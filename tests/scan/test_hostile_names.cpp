@@ -2,9 +2,9 @@
 // file named "C:") and line breaks. Each is scanned, listed on one report line, typed back into
 // the path box and scanned again, sized in the file info box and opened as itself.
 #include "info/IconExtracter.h"
-#include "platform/DocumentOpener.h"
+#include "platform/desktop/DocumentOpener.h"
 #include "platform/HostNames.h"
-#include "scan/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // The folder-scan window's life: Load and Unload with "Last", the path check, New, Close Window,
 // Exit, the line counter, the results box's change rule and Load from Clipboard.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QClipboard>
 

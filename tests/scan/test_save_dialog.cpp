@@ -1,7 +1,7 @@
 // The real save dialog, answered as a person would (a text typed into its file name box, Enter):
 // names in the program's own path grammar reach the host file they name, folders open, an
 // existing item is replaced only after the question, and the columns show their texts.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 // File > Save Results: the dialog's settings, the format chosen by the filter alone, cancelling,
 // the rich text read back, and a target that cannot be written.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/WinPath.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The scan command in a real folder-scan window: its steps, the tree it builds, the report it
 // writes, its progress captions and its failure boxes.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <cerrno>
 

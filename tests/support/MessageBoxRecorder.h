@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 
 #include <QList>
 #include <functional>

@@ -1,0 +1,73 @@
+#include "MessageBoxes.h"
+
+#include "common/ProgramInfo.h"
+#include "TitledMessageBox.h"
+#include "platform/Failure.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxes::Responder& testResponder() {
+    static MessageBoxes::Responder responder;
+    return responder;
+}
+
+QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
+    switch (icon) {
+        case MessageBoxes::Icon::Critical:
+            return QMessageBox::Critical;
+        case MessageBoxes::Icon::Question:
+            return QMessageBox::Question;
+        case MessageBoxes::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageBoxes::Icon::Information:
+            return QMessageBox::Information;
+        case MessageBoxes::Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+namespace MessageBoxes {
+
+Answer show(const Box& box) {
+    Box shown = box;
+    if (shown.title.isEmpty()) shown.title = ProgramInfo::title();
+    if (testResponder()) return testResponder()(shown);
+
+    TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text,
+                             QApplication::activeWindow());
+    message.setTextFormat(Qt::PlainText);
+    if (shown.buttons == Buttons::YesNo) {
+        message.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        message.setDefaultButton(QMessageBox::Yes);
+    } else {
+        message.setStandardButtons(QMessageBox::Ok);
+    }
+    const int pressed = message.exec();
+    if (shown.buttons == Buttons::YesNo) return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return Answer::Ok;
+}
+
+void inform(const QString& text) { show({text, QString(), Icon::None, Buttons::Ok}); }
+
+QString unexpectedErrorText(const Failure& failure) {
+    return QStringLiteral("An unexpected error has occured:\nNumber:  %1\nDescription:  %2\nSource:  %3")
+        .arg(failure.number())
+        .arg(failure.description(), failure.source());
+}
+
+void showUnexpectedErrorCritical(const Failure& failure) {
+    show({unexpectedErrorText(failure), QStringLiteral("Unexpected Error"), Icon::Critical,
+          Buttons::Ok});
+}
+
+void showUnexpectedError(const Failure& failure) { inform(unexpectedErrorText(failure)); }
+
+void setResponderForTesting(Responder responder) { testResponder() = std::move(responder); }
+
+}  // namespace MessageBoxes

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "scan/core/FolderHandle.h"
+#include "scan/core/SubFolderRead.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Reads folders ahead of a walk on worker threads. The walk stays the only one that decides
+// anything: it hands over the sub-folders of a folder (a batch) and later takes their listings
+// one by one in its own order. A worker that has read a folder hands over that folder's own
+// sub-folders at once, so the reading runs ahead of the walk down the tree; workers take the
+// most recent batch first, which is the part of the tree the walk needs next. A listing that no
+// worker has started is read by the walk itself, so it never waits on a folder nobody reads.
+// Listings waiting to be taken are capped, and so are the folders held open: the tally counts
+// every folder the walk and the read-ahead hold, and past holdLimit the read-ahead keeps none
+// open for later (each worker still opens one folder at a time to read it). A worker that the
+// host refuses a descriptor lowers the limit, so the read-ahead shrinks to what the process has.
+//
+// Batches, listings and handles may outlive the read-ahead: they hold nothing of it.
+class FolderReadAhead {
+public:
+    struct Batch;
+
+    FolderReadAhead(int threads, HandleTally tally, int holdLimit);
+    // Stops the workers after the reads in progress; listings not taken are dropped.
+    ~FolderReadAhead();
+    FolderReadAhead(const FolderReadAhead&) = delete;
+    FolderReadAhead& operator=(const FolderReadAhead&) = delete;
+
+    // True while the tally is below the hold limit: only then may the walk hand over a folder
+    // whose handle a batch would keep open after the walk let it go.
+    [[nodiscard]] bool mayHoldAnother() const;
+
+    // Queues the sub-folders (the first listing.folderCount entries) of an open folder.
+    // parentKey is the folder's Windows path while faults are injected, else empty.
+    [[nodiscard]] std::shared_ptr<Batch> submit(std::shared_ptr<FolderHandle> parent,
+                                                const DirectoryListing& listing,
+                                                const QString& parentKey);
+    // The outcome for sub-folder `index` of a batch. childBatch is the read-ahead of that
+    // sub-folder's own sub-folders when a worker has started it, else empty; out.handle may
+    // hold the sub-folder open when it has sub-folders. A sub-folder no worker has started is
+    // read here, on the caller's thread.
+    void take(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out,
+              std::shared_ptr<Batch>& childBatch);
+
+private:
+    struct Task {
+        std::shared_ptr<Batch> batch;
+        std::uint32_t index;
+    };
+
+    void work();
+    std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
+                                     const DirectoryListing& listing, const QString& parentKey);
+    void pushTasks(const std::shared_ptr<Batch>& batch);
+    void waitUntilRead(const Batch& batch, std::uint32_t index);
+    void shrinkAfterRefusal();
+
+    std::mutex m_mutex;  // guards the tasks and the sleeping of workers and walk
+    std::condition_variable m_workToDo;
+    std::condition_variable m_readDone;
+    std::vector<Task> m_tasks;  // a stack: the back is taken first
+    int m_idleWorkers = 0;
+    bool m_stopping = false;
+    std::atomic<int> m_waitingListings{0};  // read, not yet taken
+    std::atomic<bool> m_walkWaiting{false};
+    HandleTally m_tally;           // folders the walk and the read-ahead hold open
+    std::atomic<int> m_holdLimit;  // beyond this tally no folder is kept open for later
+    std::vector<std::thread> m_workers;
+};

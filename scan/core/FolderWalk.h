@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/DirectoryListing.h"
+#include "platform/DirectoryReader.h"
+#include "scan/core/FolderHandle.h"
+#include "scan/core/FolderTree.h"
+#include "scan/core/ScanCounters.h"
+#include "scan/core/SubFolderRead.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FileSystemObject;
+class FolderReadAhead;
+
+// The walk of a folder-scan window's ScanFolder and ScanFolder2: adds a node for every folder and
+// file below the scanned folder to the tree and counts them, depth first in pre-order: inside each
+// folder its sub-folders come first, each followed at once by everything below it, then the
+// folder's files, each group in the file-system object's order (NameOrder). The recursion of the
+// old procedures runs on an explicit stack, so depth cannot exhaust the call stack, and a folder's
+// entries are read into memory before the walk goes deeper: however deep the tree, the walk keeps
+// at most a few dozen folders open (and the read-ahead a few hundred).
+//
+// Folders may be read ahead on worker threads; the walk itself still adds every node in the same
+// order, so the tree is the same as with no worker at all.
+class FolderWalk {
+public:
+    // Called when the walk of each immediate sub-folder of the scanned folder begins, after the
+    // counters moved and before its node is added: (subFoldersStarted, subFolderTotal).
+    using Progress = std::function<void(qint64 started, qint64 total)>;
+
+    static constexpr int UnreadableListed = 5;  // unreadable folders whose paths are kept
+
+    FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree, ScanCounters& counters);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Called now and then while the walk runs (every few hundred folders), so that the window
+    // can repaint a caption that changed meanwhile.
+    using Heartbeat = std::function<void()>;
+    void setHeartbeat(Heartbeat heartbeat) { m_heartbeat = std::move(heartbeat); }
+    // Worker threads that read folders ahead; 0 reads every folder on the calling thread.
+    void setReadAheadThreads(int threads) { m_readAheadThreads = threads < 0 ? 0 : threads; }
+    [[nodiscard]] int readAheadThreads() const { return m_readAheadThreads; }
+    // What this machine is given by default: one worker per further processor, at most 8.
+    [[nodiscard]] static int defaultReadAheadThreads();
+    // The workers the last walk started with: fewer than asked for when the process had few
+    // descriptors free, none when it had too few to share.
+    [[nodiscard]] int readAheadThreadsUsed() const { return m_readAheadThreadsUsed; }
+
+    // ScanFolder(path): walks everything below path. The caller has added the root node (key
+    // and text = path). Children of the scanned folder go under the node whose key is the
+    // folder's canonical Path, so a path spelled otherwise fails with 35601 at the first node.
+    // Throws Failure: 75/76 from GetFolder, 70 (and other numbers) when the scanned folder itself
+    // cannot be read, 6 when a counter overflows, 35601 as said, 67 when the process is out of
+    // descriptors even with the walk reading alone and holding one folder open. Nodes and counts
+    // added before a failure stay. A folder below path that cannot be read becomes a node in the
+    // state Unreadable, and the walk goes on. The walk and its read-ahead share the descriptors
+    // the process has free when it starts, so a low limit (ulimit -n) makes them hold fewer.
+    void scanFolder(const QString& path);
+
+    // Folders below the scanned one that could not be read in the last walk, and the canonical
+    // paths of the first UnreadableListed of them, in walk order.
+    [[nodiscard]] int unreadableCount() const { return m_unreadableCount; }
+    [[nodiscard]] const QStringList& unreadablePaths() const { return m_unreadablePaths; }
+
+private:
+    struct Frame;
+
+    void enterNextSubFolder(std::size_t depth);
+    void addFiles(std::size_t depth);
+    FolderTree::Node parentOf(std::size_t depth);
+    [[nodiscard]] QString keyOf(std::size_t depth) const;  // the Windows path of a frame's folder
+    void noteUnreadable(FolderTree::Node node);
+    // Reads the sub-folder `name` of the frame at depth into m_read on this thread.
+    void readHereAt(std::size_t depth, const char* name, FolderTree::Node node);
+    // Out of descriptors: stops the read-ahead, halves the folders the stack keeps open. False
+    // when there was nothing left to give back.
+    bool relieveDescriptors();
+    // The open folder of a frame, opened again from its nearest open ancestor if it was closed.
+    int handleOf(std::size_t depth);
+    void keepHandle(Frame& frame, std::shared_ptr<FolderHandle> handle);
+    void dropHandle(Frame& frame);
+    void closeHandlesBeyondLimit();
+    void popFrame();
+
+    const FileSystemObject& m_fileSystem;
+    FolderTree& m_tree;
+    ScanCounters& m_counters;
+    Progress m_progress;
+    Heartbeat m_heartbeat;
+    int m_readAheadThreads;
+    int m_readAheadThreadsUsed = 0;
+    HandleTally m_tally;        // every folder this walk and its read-ahead hold open
+    std::size_t m_maxOpen = 1;  // folders the stack keeps open, as the plan allows
+
+    DirectoryReader m_reader;
+    std::unique_ptr<FolderReadAhead> m_readAhead;
+    std::vector<Frame> m_frames;  // the stack; reused from walk to walk
+    std::size_t m_depth = 0;      // frames in use
+    std::size_t m_handlesOpen = 0;
+    std::size_t m_lowestOpen = 0;  // frames below this hold no open folder
+    SubFolderRead m_read;
+    QString m_rootPath;
+    QByteArray m_rootHost;
+    FolderTree::Node m_rootNode = 0;
+    bool m_rootOnPseudoFileSystem = false;
+
+    int m_unreadableCount = 0;
+    QStringList m_unreadablePaths;
+};

@@ -1,0 +1,99 @@
+#include "ReportPieces.h"
+
+#include "scan/core/ReportLines.h"
+
+#include <algorithm>
+
+ReportPieces::ReportPieces(const FolderTree& tree, int threads)
+    : m_tree(tree),
+      m_count(tree.count()),
+      m_pieces((std::size_t(m_count) + nodesPerPiece - 1) / nodesPerPiece) {
+    const std::size_t workers = std::min(std::clamp<std::size_t>(std::size_t(threads), 1, 64),
+                                         std::max<std::size_t>(m_pieces, 1));
+    m_slots.resize(2 * workers);
+    try {
+        for (std::size_t i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+ReportPieces::~ReportPieces() {
+    stop();
+}
+
+void ReportPieces::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
+}
+
+const ReportPieces::Piece* ReportPieces::next() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_freed < m_read) {
+        // The reader is done with the piece it had: its slot takes another.
+        m_slots[m_freed % m_slots.size()].ready = false;
+        ++m_freed;
+        m_wake.notify_all();
+    }
+    if (m_read == m_pieces)
+        return nullptr;
+    Slot& slot = m_slots[m_read % m_slots.size()];
+    m_wake.wait(lock, [&] { return slot.ready || m_failure; });
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    ++m_read;
+    return &slot.piece;
+}
+
+void ReportPieces::work() {
+    ReportLines lines(m_tree);
+    for (;;) {
+        std::size_t number;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_wake.wait(lock, [&] {
+                return m_stopping || m_failure || m_claimed == m_pieces ||
+                       m_claimed < m_freed + m_slots.size();
+            });
+            if (m_stopping || m_failure || m_claimed == m_pieces)
+                return;
+            number = m_claimed++;
+        }
+        // Only this worker touches the slot until it is marked ready.
+        Slot& slot = m_slots[number % m_slots.size()];
+        try {
+            compose(number, slot.piece, lines);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (!m_failure)
+                m_failure = std::current_exception();
+            m_wake.notify_all();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            slot.ready = true;
+        }
+        m_wake.notify_all();
+    }
+}
+
+void ReportPieces::compose(std::size_t number, Piece& piece, ReportLines& lines) const {
+    piece.first = FolderTree::Node(number * nodesPerPiece + 1);
+    piece.last = FolderTree::Node(
+        std::min<std::size_t>(std::size_t(piece.first) + nodesPerPiece, std::size_t(m_count) + 1));
+    piece.bytes.clear();  // keeps its memory for the next piece
+    for (FolderTree::Node node = piece.first; node < piece.last; ++node) {
+        const QByteArrayView line = lines.line(node);
+        piece.bytes.append(line.data(), std::size_t(line.size()));
+        piece.bytes += '\n';
+    }
+}

@@ -1,0 +1,148 @@
+#include "ResultsReport.h"
+
+#include "scan/core/ReportLines.h"
+#include "scan/core/ReportPieces.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr char header1[] =
+    "-----------Foldertrek RESULTS-----------\n\nDrive Scanned:\n            ";
+constexpr char header2[] = "\nNumber of Folders:\n           ";
+constexpr char header3[] = "\nNumber of Files:\n           ";
+constexpr int maxThreads = 8;
+constexpr int composeThreads = 4;
+constexpr FolderTree::Node nodesPerSizeThread = 65536;
+
+// Lines 1 to 9.
+QByteArray header(const QString& scanPath, qint64 folders, qint64 files) {
+    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
+           QByteArray::number(files) + "\n\n";
+}
+
+// The node lines' length, summed over ranges of nodes on up to `threads` threads.
+qint64 nodeLinesSize(const FolderTree& tree, int threads) {
+    const std::uint64_t count = tree.count();
+    const std::size_t parts =
+        std::clamp<std::size_t>(std::size_t(count / nodesPerSizeThread), 1, std::size_t(threads));
+    std::vector<qint64> sums(parts, 0);
+    std::vector<std::exception_ptr> failures(parts);
+    const auto sumPart = [&](std::size_t part) {
+        try {
+            ReportLines lines(tree);
+            const auto first = FolderTree::Node(1 + count * part / parts);
+            const auto last = FolderTree::Node(1 + count * (part + 1) / parts);
+            qint64 total = 0;
+            for (FolderTree::Node node = first; node < last; ++node)
+                total += lines.line(node).size() + 1;
+            sums[part] = total;
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::size_t part = 1;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(sumPart, part);
+    } catch (const std::system_error&) {
+        // No thread to spare: the rest is summed here.
+    }
+    for (std::size_t rest = part; rest < parts; ++rest)
+        sumPart(rest);
+    sumPart(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    qint64 total = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (failures[i])
+            std::rethrow_exception(failures[i]);
+        total += sums[i];
+    }
+    return total;
+}
+
+}  // namespace
+
+int ResultsReport::defaultThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(int(processors) - 1, 1, maxThreads);
+}
+
+std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t count) {
+    if (count == 0)
+        return 0;
+    const std::uint64_t scaled = i * 10000;
+    const std::uint64_t whole = scaled / count;
+    const std::uint64_t rest = scaled % count;
+    if (2 * rest != count)
+        return whole + (2 * rest > count ? 1 : 0);
+    // An exact half: the caption's formatter rounds the double it is given, so ask it.
+    const QString shown = QString::number(double(i) / double(count) * 100.0, 'f', 2);
+    const QString down = QString::number(double(whole) / 100.0, 'f', 2);
+    return shown == down ? whole : whole + 1;
+}
+
+QString ResultsReport::makev(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (c == u'\\' && i + 1 < size && text.at(i + 1) == u'\\')
+            ++i;
+    }
+    return out;
+}
+
+void ResultsReport::appendMakev(QByteArray& out, const char* bytes, qsizetype length) {
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = bytes[i];
+        out += c;
+        if (c == '\\' && i + 1 < length && bytes[i + 1] == '\\')
+            ++i;
+    }
+}
+
+qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                           qint64 files) {
+    return header(scanPath, folders, files).size() + nodeLinesSize(tree, defaultThreads());
+}
+
+void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                          qint64 files, const Sink& sink, const Progress& progress) {
+    const QByteArray head = header(scanPath, folders, files);
+    sink(head.constData(), head.size());
+    const std::uint64_t count = tree.count();
+    if (count == 0)
+        return;
+    // A few workers keep well ahead of a reader that puts the pieces into the results box.
+    ReportPieces pieces(tree, std::min(defaultThreads(), composeThreads));
+    std::uint64_t shownHundredths = ~std::uint64_t(0);
+    while (const ReportPieces::Piece* piece = pieces.next()) {
+        for (FolderTree::Node node = piece->first; progress && node < piece->last; ++node) {
+            const std::uint64_t hundredths = percentHundredths(node, count);
+            if (hundredths != shownHundredths) {
+                shownHundredths = hundredths;
+                progress(node, count);
+            }
+        }
+        sink(piece->bytes.data(), qsizetype(piece->bytes.size()));
+    }
+}
+
+QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                                  qint64 files, const Progress& progress) {
+    QByteArray out;
+    out.reserve(qsizetype(size(tree, scanPath, folders, files)));
+    write(
+        tree, scanPath, folders, files,
+        [&out](const char* bytes, qsizetype length) { out.append(bytes, length); }, progress);
+    return out;
+}

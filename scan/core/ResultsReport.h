@@ -1,0 +1,50 @@
+#pragma once
+
+#include "scan/core/FolderTree.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The results report of a scan (WriteResults' text) as UTF-8 bytes: the nine header lines, then
+// one line per tree node in node order, the node's full path with doubled backslashes made
+// single (makev). Every line ends in a single line feed.
+//
+// A big report is never held whole here: write() hands it over in pieces as they are composed
+// (on worker threads, a few pieces ahead), and size() tells beforehand exactly how long it is,
+// so that its one home can be made that size at once.
+class ResultsReport {
+public:
+    // Called with (i, count) before the line of node i is handed over, whenever the percentage
+    // i / count with two decimals changes (at most 10001 times; the last call shows 100.00%).
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t count)>;
+    // Receives the report's bytes, in order.
+    using Sink = std::function<void(const char* bytes, qsizetype length)>;
+
+    // The exact length in bytes of the report of the tree as it stands.
+    [[nodiscard]] static qint64 size(const FolderTree& tree, const QString& scanPath,
+                                     qint64 folders, qint64 files);
+    // Hands the report of the tree to sink in pieces. folders and files are written as plain
+    // digits. The tree must not change meanwhile. Failures (out of memory) are thrown; whatever
+    // sink received before then is the report's start.
+    static void write(const FolderTree& tree, const QString& scanPath, qint64 folders, qint64 files,
+                      const Sink& sink, const Progress& progress = {});
+    // The whole report in one array.
+    [[nodiscard]] static QByteArray compose(const FolderTree& tree, const QString& scanPath,
+                                            qint64 folders, qint64 files,
+                                            const Progress& progress = {});
+
+    // Replaces every pair of backslashes by one, in one pass from left to right over pairs that
+    // do not overlap: three in a row become two, four become two.
+    [[nodiscard]] static QString makev(const QString& text);
+    // The same on UTF-8 bytes, appended to out.
+    static void appendMakev(QByteArray& out, const char* bytes, qsizetype length);
+
+    // The hundredths of a percent that i / count shows with two decimals (as the caption's
+    // number format rounds it); the progress is called when this changes.
+    [[nodiscard]] static std::uint64_t percentHundredths(std::uint64_t i, std::uint64_t count);
+
+    // Worker threads that compose the report: one per further processor, at most 8.
+    [[nodiscard]] static int defaultThreads();
+};

@@ -1,0 +1,264 @@
+#include "platform/DirectoryListing.h"
+#include "platform/DriveTable.h"
+#include "platform/Failure.h"
+#include "platform/FaultInjection.h"
+#include "platform/FileSystemObject.h"
+#include "platform/HostNames.h"
+#include "platform/NameOrder.h"
+#include "platform/DirectoryReader.h"
+#include "support/FixtureTree.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+QStringList names(const DirectoryListing& listing) {
+    QStringList result;
+    for (const auto& entry : listing.entries) {
+        result << (entry.isFolder ? QStringLiteral("[d] ") : QString()) +
+                      HostNames::toDisplay(listing.name(entry), entry.nameLength);
+    }
+    return result;
+}
+
+template <typename Items>
+QStringList namesOf(const Items& items) {
+    QStringList result;
+    for (const auto& item : items)
+        result << item.Name();
+    return result;
+}
+
+int failureNumber(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+class FileSystemObjectTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_settings = std::make_unique<SettingsSandbox>(); }
+    void cleanup() { FaultInjection::clear(); }
+
+    // NTFS order: upper-case forms unit by unit, a shorter name first, then plain units.
+    void nameOrder_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("upper-case S before underscore") << "sub"
+                                                        << "_x";
+        QTest::newRow("case does not decide first") << "A.txt"
+                                                    << "b.txt";
+        QTest::newRow("equal but for case: upper first") << "README"
+                                                         << "readme";
+        QTest::newRow("prefix first") << "abc"
+                                      << "abcd";
+        QTest::newRow("digits before letters") << "9"
+                                               << "a";
+        QTest::newRow("tilde after letters") << "zeta"
+                                             << "~tmp";
+        QTest::newRow("A umlaut after Z") << "zeta"
+                                          << "Ärger";
+        QTest::newRow("a umlaut sorts with A umlaut") << "Ärger"
+                                                      << "äs";
+        QTest::newRow("sharp s has no single upper-case unit") << "Äx"
+                                                               << "ß";
+        QTest::newRow("dotless i sorts as I") << "Ia"
+                                              << "ıb";
+        QTest::newRow("surrogate units before high BMP units") << "\U0001F600"
+                                                               << "\uFF21";
+    }
+    void nameOrder() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(NameOrder::compare(first, second) < 0);
+        QVERIFY(NameOrder::compare(second, first) > 0);
+        QCOMPARE(NameOrder::compare(first, first), 0);
+        const QByteArray a = HostNames::toHost(first);
+        const QByteArray b = HostNames::toHost(second);
+        QVERIFY(NameOrder::compareHost(a.constData(), a.size(), b.constData(), b.size()) < 0);
+        QVERIFY(NameOrder::compareHost(b.constData(), b.size(), a.constData(), a.size()) > 0);
+    }
+
+    // A listing sorts folders before files, each in NTFS order, with ASCII names and others
+    // mixed (the fast path must agree with the general one).
+    void listingSortMixesFastAndGeneralPaths() {
+        DirectoryListing listing;
+        for (const QString& name :
+             {QStringLiteral("b.txt"), QStringLiteral("Ärger"), QStringLiteral("A.txt"),
+              QStringLiteral("zeta"), QStringLiteral("a\\b")}) {
+            const QByteArray host = HostNames::toHost(name);
+            listing.add(host.constData(), host.size(), false);
+        }
+        listing.add("_x", 2, true);
+        listing.add("sub", 3, true);
+        NameOrder::sort(listing);
+        QCOMPARE(listing.folderCount, 2u);
+        // The backslash shows as its stand-in U+F75C, which sorts after every ASCII character.
+        const QString standIn = QStringLiteral("a") + QChar(HostNames::BackslashStandIn) + 'b';
+        QCOMPARE(names(listing),
+                 (QStringList{"[d] sub", "[d] _x", "A.txt", standIn, "b.txt", "zeta", "Ärger"}));
+    }
+
+    // Entries come with their kind from the directory itself: links are files, never followed.
+    void readerKinds() {
+        FixtureTree fixture;
+        fixture.folder("top/sub")
+            .file("top/plain.txt")
+            .symlink("top/toSub", "sub")
+            .symlink("top/dangling", "nowhere")
+            .symlink("top/loop", ".");
+        DirectoryReader reader;
+        const int fd = DirectoryReader::openFolder(fixture.hostBytes("top"));
+        QVERIFY(fd >= 0);
+        DirectoryListing listing;
+        QCOMPARE(reader.read(fd, listing), 0);
+        NameOrder::sort(listing);
+        QCOMPARE(names(listing),
+                 (QStringList{"[d] sub", "dangling", "loop", "plain.txt", "toSub"}));
+        QVERIFY(!DirectoryReader::isPseudoFileSystem(fd));
+        const int throughLink = DirectoryReader::openChild(fd, "toSub");
+        QVERIFY2(throughLink == -ELOOP || throughLink == -ENOTDIR,
+                 qPrintable(QString::number(throughLink)));
+        QCOMPARE(DirectoryReader::openChild(fd, "plain.txt"), -ENOTDIR);
+        QCOMPARE(DirectoryReader::openChild(fd, "gone"), -ENOENT);
+        DirectoryReader::close(fd);
+    }
+
+    // A folder too big for one 64 KiB read comes back whole.
+    void readerManyEntries() {
+        FixtureTree fixture;
+        fixture.folder("big");
+        const QByteArray longName(200, 'n');
+        for (int i = 0; i < 1500; ++i)
+            fixture.rawFile("big", longName + QByteArray::number(i));
+        DirectoryReader reader;
+        const int fd = DirectoryReader::openFolder(fixture.hostBytes("big"));
+        DirectoryListing listing;
+        QCOMPARE(reader.read(fd, listing), 0);
+        DirectoryReader::close(fd);
+        QCOMPARE(listing.entries.size(), std::size_t(1500));
+    }
+
+    void readerInjectedFault() {
+        FixtureTree fixture;
+        fixture.file("f/a.txt");
+        FaultInjection::failFolderListing(fixture.windowsPath("f"), EIO);
+        DirectoryReader reader;
+        const int fd = DirectoryReader::openFolder(fixture.hostBytes("f"));
+        DirectoryListing listing;
+        QCOMPARE(reader.read(fd, listing, [&] { return fixture.windowsPath("f"); }), EIO);
+        QVERIFY(listing.entries.empty());
+        QCOMPARE(reader.read(fd, listing, [&] { return fixture.windowsPath("other"); }), 0);
+        DirectoryReader::close(fd);
+    }
+
+    void pseudoFileSystems() {
+        const int proc = DirectoryReader::openFolder("/proc");
+        if (proc < 0)
+            QSKIP("this machine has no /proc");
+        QVERIFY(DirectoryReader::isPseudoFileSystem(proc));
+        DirectoryReader::close(proc);
+        const int sys = DirectoryReader::openFolder("/sys");
+        if (sys >= 0) {
+            QVERIFY(DirectoryReader::isPseudoFileSystem(sys));
+            DirectoryReader::close(sys);
+        }
+        QVERIFY(DirectoryReader::isPseudoFileSystemType(0x63677270));   // cgroup2
+        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0xEF53));      // ext4
+        QVERIFY(!DirectoryReader::isPseudoFileSystemType(0x01021994));  // tmpfs
+    }
+
+    void getFolderGivesCanonicalItems() {
+        FixtureTree fixture;
+        fixture.folder("top/sub")
+            .folder("top/_x")
+            .file("top/b.txt")
+            .file("top/A.txt")
+            .symlink("top/link", "sub");
+        const FileSystemObject fso;
+        const FileSystemFolder top = fso.GetFolder(fixture.windowsPath("top") + "\\.\\sub\\..\\");
+        QCOMPARE(top.Path(), fixture.windowsPath("top"));
+        QCOMPARE(top.Name(), QStringLiteral("top"));
+        QCOMPARE(top.ParentFolder()->Path(), fixture.windowsPath());
+        const auto subFolders = top.SubFolders();
+        QCOMPARE(subFolders.Count(), 2);
+        QCOMPARE(namesOf(subFolders), (QStringList{"sub", "_x"}));
+        QCOMPARE(subFolders.at(0).Path(), fixture.windowsPath("top/sub"));
+        QCOMPARE(subFolders.at(0).ParentFolder()->Path(), top.Path());
+        const auto files = top.Files();
+        QCOMPARE(files.Count(), 3);
+        QCOMPARE(namesOf(files), (QStringList{"A.txt", "b.txt", "link"}));
+        QCOMPARE(files.at(1).Path(), fixture.windowsPath("top/b.txt"));
+        QCOMPARE(files.at(1).ParentFolder().Path(), top.Path());
+    }
+
+    void getFolderOfADriveRoot() {
+        FixtureTree fixture;
+        fixture.folder("d/inside");
+        m_settings->setRaw(QStringLiteral("Drives/D"), fixture.hostPath("d"));
+        DriveTable::reload();
+        const FileSystemObject fso;
+        const FileSystemFolder root = fso.GetFolder(QStringLiteral("d:"));
+        QCOMPARE(root.Path(), QStringLiteral("D:\\"));
+        QVERIFY(root.IsRootFolder());
+        QCOMPARE(root.Name(), QString());
+        QVERIFY(!root.ParentFolder().has_value());
+        QCOMPARE(root.SubFolders().at(0).Path(), QStringLiteral("D:\\inside"));
+        m_settings->clear();
+    }
+
+    void getFolderFailures_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "nope" << int(ErrorNumber::PathNotFound);
+        QTest::newRow("below a missing folder") << "nope/deeper" << int(ErrorNumber::PathNotFound);
+        QTest::newRow("a file") << "file.txt" << int(ErrorNumber::PathNotFound);
+        QTest::newRow("below a file") << "file.txt/x" << int(ErrorNumber::PathNotFound);
+        QTest::newRow("a link to a folder is followed when named") << "link" << 0;
+    }
+    void getFolderFailures() {
+        QFETCH(QString, relative);
+        QFETCH(int, number);
+        FixtureTree fixture;
+        fixture.file("file.txt").folder("real").symlink("link", "real");
+        const FileSystemObject fso;
+        QCOMPARE(failureNumber([&] { (void)fso.GetFolder(fixture.windowsPath(relative)); }),
+                 number);
+    }
+
+    void getFolderOnAMissingDrive() {
+        m_settings->setRaw(QStringLiteral("Drives/Q"), QString());
+        DriveTable::reload();
+        const FileSystemObject fso;
+        QCOMPARE(failureNumber([&] { (void)fso.GetFolder(QStringLiteral("Q:\\")); }),
+                 int(ErrorNumber::PathFileAccessError));
+        m_settings->clear();
+    }
+
+    void collectionsOfAnUnreadableFolder() {
+        FixtureTree fixture;
+        fixture.file("f/a.txt");
+        FaultInjection::failFolderListing(fixture.windowsPath("f"), EACCES);
+        const FileSystemObject fso;
+        const FileSystemFolder folder = fso.GetFolder(fixture.windowsPath("f"));
+        QCOMPARE(failureNumber([&] { (void)folder.Files(); }), int(ErrorNumber::PermissionDenied));
+        QCOMPARE(failureNumber([&] { (void)folder.SubFolders(); }),
+                 int(ErrorNumber::PermissionDenied));
+    }
+
+private:
+    std::unique_ptr<SettingsSandbox> m_settings;
+};
+
+QTEST_GUILESS_MAIN(FileSystemObjectTest)
+#include "test_file_system_object.moc"
