@@ -12,7 +12,7 @@
 #include "scan/FolderTreeFit.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
-#include "scan/ScanState.h"
+#include "scan/core/FolderScan.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -37,12 +37,13 @@ QFrame* horizontalRule(QWidget* parent, int left, int top, int right) {
 
 }  // namespace
 
-frmMain::frmMain() : m_scan(std::make_unique<ScanState>()) {
+frmMain::frmMain() : m_scan(std::make_unique<FolderScan>()) {
     setWindowTitle(QStringLiteral("Foldertrek"));
     setWindowIcon(ProgramIcons::program());
     resize(Twips::size(6705, 6180));
     buildControls();
     buildMenus();
+    connectScan();
 }
 
 frmMain::~frmMain() = default;
@@ -78,7 +79,7 @@ void frmMain::buildControls() {
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
     TreeView1->setSortingEnabled(false);
-    TreeView1->setModel(&m_scan->model);
+    TreeView1->setModel(&m_scan->model());
     new FolderTreeFit(TreeView1);  // long names scroll instead of being cut
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
     TreeView1->installEventFilter(this);
@@ -148,7 +149,7 @@ void frmMain::setCaption(const QString& caption) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (m_scanning) {
+    if (isScanning()) {
         // The scan takes no input until it has ended.
         event->ignore();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -13,7 +14,7 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class ResultsBox;
-class ScanState;
+class FolderScan;
 class SaveDialog;
 
 // A folder-scan window: a child of the frame in which a folder is named, walked into the folder
@@ -36,7 +37,7 @@ public:
     // The frame's sub-window that hosts this window; nullptr while it stands alone.
     [[nodiscard]] QMdiSubWindow* subWindow() const;
     // True while a scan runs; the window then refuses to close.
-    [[nodiscard]] bool isScanning() const { return m_scanning; }
+    [[nodiscard]] bool isScanning() const;
 
     // Controls, under the names the program's forms have always used.
     QFrame* Line2 = nullptr;
@@ -118,10 +119,9 @@ private:
     void RichTextBox1_Change();
     void setPathBoxColour(const QColor& colour);
 
-    // The scan (frmMain_scan.cpp).
-    // Walks everything below path; the deeper levels run inside the walk on its own stack.
-    void ScanFolder(const QString& path);
-    void WriteResults(const QString& path, qint64 folders, qint64 files);
+    // The scan (frmMain_scan.cpp): the window's side of its FolderScan.
+    void connectScan();
+    void showScanFailure();
     void tellUnreadableFolders();
     // Sets the caption while a scan runs: only when its text changes, and lets the window
     // repaint at most a few dozen times a second without taking user input.
@@ -129,6 +129,12 @@ private:
     void repaintCaptionIfDue();
 
     QMdiSubWindow* m_subWindow = nullptr;
-    std::unique_ptr<ScanState> m_scan;
-    bool m_scanning = false;
+    // The scan command runs in the core; this window serves its steps. While it runs, the event
+    // loop turns inside it (the caption's repaints), with user input held back: the window takes
+    // no key or click until the scan has ended, and refuses to close meanwhile.
+    std::unique_ptr<FolderScan> m_scan;
+    // When the window last repainted during the scan (invalid: not yet), and whether the caption
+    // changed since.
+    QElapsedTimer m_sinceRepaint;
+    bool m_captionPending = false;
 };

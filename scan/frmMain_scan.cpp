@@ -1,29 +1,74 @@
-// The scan command: the path box's folder walked into the folder tree and summarised in the
-// results report.
+// The scan command: the window's side of its FolderScan, which walks the path box's folder into
+// the folder tree and summarises it in the results report.
 #include "frmMain.h"
 
 #include "common/widgets/MessageBoxes.h"
-#include "common/NumberFormat.h"
 #include "platform/Failure.h"
-#include "scan/core/FolderWalk.h"
 #include "scan/ResultsBox.h"
-#include "scan/core/ResultsReport.h"
-#include "scan/ScanState.h"
-#include "common/modMain.h"
+#include "scan/core/FolderScan.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 #include <QTreeView>
-#include <new>
 
 namespace {
 
 constexpr int repaintIntervalMs = 40;  // the caption repaints at most 25 times a second
 
-void showScanFailure(const Failure& failure) {
+// The window's controls as the scan's steps reach them.
+class ScanSteps : public FolderScan::Window {
+public:
+    ScanSteps(frmMain& window, FolderScan& scan) : m_window(window), m_scan(scan) {}
+
+    QString pathBoxText() const override { return m_window.Text1->text(); }
+    void writePathBox(const QString& text) override { m_window.writePathBox(text); }
+    void emptyResults() override { m_window.RichTextBox1->assign(QByteArray()); }
+    void setCaption(const QString& caption) override { m_window.setCaption(caption); }
+    void bringForward() override {
+        if (QMdiSubWindow* sub = m_window.subWindow()) {
+            sub->show();
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+        } else {
+            m_window.show();
+            m_window.activateWindow();
+        }
+    }
+    void expandRoot() override { m_window.TreeView1->expand(m_scan.model().indexOf(1)); }
+    void assignResults(qint64 size, const Writer& write) override {
+        m_window.RichTextBox1->assign(size, write);
+    }
+
+private:
+    frmMain& m_window;
+    FolderScan& m_scan;
+};
+
+}  // namespace
+
+void frmMain::connectScan() {
+    connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
+    connect(m_scan.get(), &FolderScan::heartbeat, this, &frmMain::repaintCaptionIfDue);
+    connect(m_scan.get(), &FolderScan::completed, this, &frmMain::tellUnreadableFolders);
+    connect(m_scan.get(), &FolderScan::aborted, this, &frmMain::showScanFailure);
+}
+
+void frmMain::Command1_Click() {
+    if (isScanning())
+        return;
+    m_sinceRepaint.invalidate();
+    ScanSteps steps(*this, *m_scan);
+    m_scan->run(steps);
+}
+
+bool frmMain::isScanning() const {
+    return m_scan->isRunning();
+}
+
+void frmMain::showScanFailure() {
+    const Failure& failure = *m_scan->failure();
     const auto error = [](const QString& text) {
         MessageBoxes::show({text, QStringLiteral("Error"), MessageBoxes::Icon::Critical,
                             MessageBoxes::Buttons::Ok});
@@ -41,121 +86,35 @@ void showScanFailure(const Failure& failure) {
     }
 }
 
-}  // namespace
-
-void frmMain::Command1_Click() {
-    if (m_scanning)
-        return;
-    m_scanning = true;
-    const auto scanEnded = qScopeGuard([this] { m_scanning = false; });
-    ScanState& scan = *m_scan;
-    const auto fail = [&scan](const Failure& failure) {
-        scan.model.endReset();  // when the walk failed: the nodes added so far stay visible
-        showScanFailure(failure);
-    };
-    try {
-        writePathBox(modMain::NormalizeFolderPath(Text1->text()));
-        RichTextBox1->assign(QByteArray());
-        scan.counters.clear();
-        scan.unreadableCount = 0;
-        scan.unreadablePaths.clear();
-        setCaption(QString());
-        // The view shows nothing from here until the walk has ended, so that a repaint of the
-        // caption meanwhile never reaches a half-built tree.
-        scan.model.beginReset();
-        scan.tree.clear();
-        if (m_subWindow != nullptr) {
-            m_subWindow->show();
-            if (QMdiArea* area = m_subWindow->mdiArea())
-                area->setActiveSubWindow(m_subWindow);
-        } else {
-            show();
-            activateWindow();
-        }
-        scan.fileSystem = std::make_unique<FileSystemObject>();
-        QString path = Text1->text();
-        while (path.endsWith('\\') && path.size() > 3)
-            path.chop(1);
-        scan.tree.addRoot(path);
-        scan.sinceRepaint.invalidate();
-        ScanFolder(path);
-        scan.model.endReset();
-        TreeView1->expand(scan.model.indexOf(1));
-        WriteResults(path, scan.counters.folderCount, scan.counters.fileCount);
-        setCaption(path);
-        writePathBox(path);
-    } catch (const Failure& failure) {
-        fail(failure);
-        return;
-    } catch (const std::bad_alloc&) {
-        fail(Failure::fromNumber(ErrorNumber::OutOfMemory));
-        return;
-    }
-    tellUnreadableFolders();
-}
-
-void frmMain::ScanFolder(const QString& path) {
-    ScanState& scan = *m_scan;
-    if (!scan.fileSystem)
-        scan.fileSystem = std::make_unique<FileSystemObject>();
-    FolderWalk walk(*scan.fileSystem, scan.tree, scan.counters);
-    walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
-    // The caption shows only the first level's progress: deeper folders do not move it.
-    walk.setProgress([this](qint64 started, qint64 total) {
-        showScanCaption(NumberFormat::percent(double(started) / double(total)) +
-                        QStringLiteral(" Loaded..."));
-    });
-    walk.setHeartbeat([this] { repaintCaptionIfDue(); });
-    walk.scanFolder(path);
-    scan.unreadableCount = walk.unreadableCount();
-    scan.unreadablePaths = walk.unreadablePaths();
-}
-
-void frmMain::WriteResults(const QString& path, qint64 folders, qint64 files) {
-    // The report goes into the box piece by piece as it is composed, into a document made its
-    // exact size beforehand: it is never held twice, and the box changes once, at the end.
-    const FolderTree& tree = m_scan->tree;
-    const auto progress = [this](std::uint64_t done, std::uint64_t count) {
-        showScanCaption(NumberFormat::percent(double(done) / double(count)) +
-                        QStringLiteral("  Loaded Results..."));
-    };
-    RichTextBox1->assign(ResultsReport::size(tree, path, folders, files),
-                         [&](const ResultsBox::Sink& sink) {
-                             ResultsReport::write(tree, path, folders, files, sink, progress);
-                         });
-}
-
 void frmMain::showScanCaption(const QString& text) {
     if (text == caption())
         return;
     setCaption(text);
-    m_scan->captionPending = true;
+    m_captionPending = true;
     repaintCaptionIfDue();
 }
 
 void frmMain::repaintCaptionIfDue() {
-    ScanState& scan = *m_scan;
-    if (!scan.captionPending)
+    if (!m_captionPending)
         return;
-    if (scan.sinceRepaint.isValid() && scan.sinceRepaint.elapsed() < repaintIntervalMs)
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMs)
         return;
     // Lets the caption reach the screen; keys and clicks wait until the scan has ended.
-    scan.captionPending = false;
+    m_captionPending = false;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    scan.sinceRepaint.start();
+    m_sinceRepaint.start();
 }
 
 void frmMain::tellUnreadableFolders() {
-    const ScanState& scan = *m_scan;
-    if (scan.unreadableCount == 0)
+    const int count = m_scan->unreadableCount();
+    if (count == 0)
         return;
-    QString text = scan.unreadableCount == 1
-                       ? QStringLiteral("1 folder could not be read and was skipped:")
-                       : QStringLiteral("%1 folders could not be read and were skipped:")
-                             .arg(scan.unreadableCount);
-    for (const QString& path : scan.unreadablePaths)
+    QString text = count == 1 ? QStringLiteral("1 folder could not be read and was skipped:")
+                              : QStringLiteral("%1 folders could not be read and were skipped:")
+                                    .arg(count);
+    for (const QString& path : m_scan->unreadablePaths())
         text += '\n' + path;
-    const int untold = scan.unreadableCount - int(scan.unreadablePaths.size());
+    const int untold = count - int(m_scan->unreadablePaths().size());
     if (untold > 0)
         text += QStringLiteral("\n... and %1 more").arg(untold);
     MessageBoxes::show(

@@ -1,0 +1,96 @@
+#include "FolderScan.h"
+
+#include "common/NumberFormat.h"
+#include "common/modMain.h"
+#include "platform/Failure.h"
+#include "scan/core/FolderWalk.h"
+#include "scan/core/ResultsReport.h"
+
+#include <new>
+
+FolderScan::FolderScan(QObject* parent) : QObject(parent), m_model(&m_tree) {}
+
+FolderScan::~FolderScan() = default;
+
+QString FolderScan::scanPathOf(const QString& pathBoxText) {
+    QString path = pathBoxText;
+    while (path.endsWith(u'\\') && path.size() > 3)
+        path.chop(1);
+    return path;
+}
+
+void FolderScan::run(Window& window) {
+    if (m_running)
+        return;
+    m_running = true;
+    m_failure.reset();
+    QString scanned;
+    try {
+        scanned = runSteps(window);
+    } catch (const Failure& failure) {
+        m_failure = failure;
+    } catch (const std::bad_alloc&) {
+        m_failure = Failure::fromNumber(ErrorNumber::OutOfMemory);
+    }
+    // When the walk failed, the nodes added so far become visible.
+    m_model.endReset();
+    m_running = false;
+    if (m_failure)
+        emit aborted();
+    else
+        emit completed(scanned);
+}
+
+QString FolderScan::runSteps(Window& window) {
+    window.writePathBox(modMain::NormalizeFolderPath(window.pathBoxText()));
+    window.emptyResults();
+    m_counters.clear();
+    m_unreadableCount = 0;
+    m_unreadablePaths.clear();
+    window.setCaption(QString());
+    // The view shows nothing from here until the walk has ended, so that a repaint of the caption
+    // meanwhile never reaches a half-built tree.
+    m_model.beginReset();
+    m_tree.clear();
+    window.bringForward();
+    m_fileSystem = std::make_unique<FileSystemObject>();
+    const QString path = scanPathOf(window.pathBoxText());
+    m_tree.addRoot(path);
+    ScanFolder(path);
+    m_model.endReset();
+    window.expandRoot();
+    WriteResults(window, path, m_counters.folderCount, m_counters.fileCount);
+    window.setCaption(path);
+    window.writePathBox(path);
+    return path;
+}
+
+void FolderScan::ScanFolder(const QString& path) {
+    if (!m_fileSystem)
+        m_fileSystem = std::make_unique<FileSystemObject>();
+    FolderWalk walk(*m_fileSystem, m_tree, m_counters);
+    walk.setReadAheadThreads(FolderWalk::defaultReadAheadThreads());
+    // The caption shows only the first level's progress: deeper folders do not move it.
+    walk.setProgress([this](qint64 started, qint64 total) {
+        emit progress(NumberFormat::percent(double(started) / double(total)) +
+                      QStringLiteral(" Loaded..."));
+    });
+    walk.setHeartbeat([this] { emit heartbeat(); });
+    walk.scanFolder(path);
+    m_unreadableCount = walk.unreadableCount();
+    m_unreadablePaths = walk.unreadablePaths();
+}
+
+void FolderScan::WriteResults(Window& window, const QString& path, qint64 folders, qint64 files) {
+    // The report goes into the box piece by piece as it is composed, into a document made its
+    // exact size beforehand: it is never held twice, and the box changes once, at the end.
+    const auto reportProgress = [this](std::uint64_t done, std::uint64_t count) {
+        emit progress(NumberFormat::percent(double(done) / double(count)) +
+                      QStringLiteral("  Loaded Results..."));
+    };
+    window.assignResults(ResultsReport::size(m_tree, path, folders, files),
+                         [&](const Window::Sink& sink) {
+                             ResultsReport::write(m_tree, path, folders, files, sink,
+                                                  reportProgress);
+                         });
+}
