@@ -109,9 +109,9 @@ void frmMain::tellUnreadableFolders() {
     const int count = m_scan->unreadableCount();
     if (count == 0)
         return;
-    QString text = count == 1 ? QStringLiteral("1 folder could not be read and was skipped:")
-                              : QStringLiteral("%1 folders could not be read and were skipped:")
-                                    .arg(count);
+    QString text =
+        count == 1 ? QStringLiteral("1 folder could not be read and was skipped:")
+                   : QStringLiteral("%1 folders could not be read and were skipped:").arg(count);
     for (const QString& path : m_scan->unreadablePaths())
         text += '\n' + path;
     const int untold = count - int(m_scan->unreadablePaths().size());

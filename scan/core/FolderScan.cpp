@@ -88,9 +88,8 @@ void FolderScan::WriteResults(Window& window, const QString& path, qint64 folder
         emit progress(NumberFormat::percent(double(done) / double(count)) +
                       QStringLiteral("  Loaded Results..."));
     };
-    window.assignResults(ResultsReport::size(m_tree, path, folders, files),
-                         [&](const Window::Sink& sink) {
-                             ResultsReport::write(m_tree, path, folders, files, sink,
-                                                  reportProgress);
-                         });
+    window.assignResults(
+        ResultsReport::size(m_tree, path, folders, files), [&](const Window::Sink& sink) {
+            ResultsReport::write(m_tree, path, folders, files, sink, reportProgress);
+        });
 }

@@ -1,0 +1,200 @@
+// The scan command without a window: the steps it asks of the window and their order, the scan
+// path it derives from the path box, its progress and how each run ends.
+#include "platform/Failure.h"
+#include "platform/FaultInjection.h"
+#include "scan/core/FolderScan.h"
+#include "support/FixtureTree.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cerrno>
+
+namespace {
+
+// A window that records each step the scan asks of it, and keeps a path box and a results box.
+class RecordingWindow : public FolderScan::Window {
+public:
+    explicit RecordingWindow(QString pathBox) : m_pathBox(std::move(pathBox)) {}
+
+    QStringList steps;
+    QByteArray results;
+
+    [[nodiscard]] QString pathBoxText() const override { return m_pathBox; }
+    void writePathBox(const QString& text) override {
+        m_pathBox = text;
+        steps << QStringLiteral("path box: ") + text;
+    }
+    void emptyResults() override {
+        results.clear();
+        steps << QStringLiteral("empty results");
+    }
+    void setCaption(const QString& caption) override {
+        steps << QStringLiteral("caption: ") + caption;
+    }
+    void bringForward() override { steps << QStringLiteral("bring forward"); }
+    void expandRoot() override { steps << QStringLiteral("expand root"); }
+    void assignResults(qint64 size, const Writer& write) override {
+        QByteArray text;
+        write([&](const char* utf8, qsizetype length) { text.append(utf8, length); });
+        // The size announced first is the size written.
+        steps << QStringLiteral("results: %1 of %2 bytes").arg(text.size()).arg(size);
+        results = text;
+    }
+
+private:
+    QString m_pathBox;
+};
+
+}  // namespace
+
+class FolderScanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_settings = std::make_unique<SettingsSandbox>(); }
+    void cleanup() { FaultInjection::clear(); }
+
+    void scanPathOfAPathBoxText_data() {
+        QTest::addColumn<QString>("pathBox");
+        QTest::addColumn<QString>("scanPath");
+        QTest::newRow("folder") << "C:\\tmp\\a\\"
+                                << "C:\\tmp\\a";
+        QTest::newRow("several backslashes") << "C:\\tmp\\a\\\\\\"
+                                             << "C:\\tmp\\a";
+        QTest::newRow("no backslash") << "C:\\tmp\\a"
+                                      << "C:\\tmp\\a";
+        QTest::newRow("drive root") << "C:\\"
+                                    << "C:\\";
+        QTest::newRow("drive root doubled") << "C:\\\\"
+                                            << "C:\\";
+        QTest::newRow("short text") << "\\\\"
+                                    << "\\\\";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void scanPathOfAPathBoxText() {
+        QFETCH(QString, pathBox);
+        QFETCH(QString, scanPath);
+        QCOMPARE(FolderScan::scanPathOf(pathBox), scanPath);
+    }
+
+    void aScanAsksTheWindowsStepsInOrder() {
+        FixtureTree fixture;
+        fixture.file("a/one.txt").folder("b");
+        const QString path = fixture.windowsPath();
+        // Normalising keeps a path that already ends in a backslash; the scan path drops them all.
+        RecordingWindow window(path + QStringLiteral("\\\\"));
+        FolderScan scan;
+        QSignalSpy completed(&scan, &FolderScan::completed);
+        QSignalSpy aborted(&scan, &FolderScan::aborted);
+        QStringList captions;
+        connect(&scan, &FolderScan::progress, &scan,
+                [&](const QString& caption) { captions << caption; });
+
+        scan.run(window);
+
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(completed[0][0].toString(), path);
+        QCOMPARE(aborted.size(), 0);
+        QVERIFY(!scan.failure());
+        QVERIFY(!scan.isRunning());
+        const QString report = QString::fromUtf8(window.results);
+        QCOMPARE(window.steps,
+                 (QStringList{"path box: " + path + "\\\\", "empty results",
+                              "caption: ", "bring forward", "expand root",
+                              QStringLiteral("results: %1 of %1 bytes").arg(window.results.size()),
+                              "caption: " + path, "path box: " + path}));
+        QVERIFY(report.contains(QStringLiteral("Number of Folders:\n           2\n")));
+        QVERIFY(report.contains(QStringLiteral("Number of Files:\n           1\n")));
+        QVERIFY(report.endsWith(path + QStringLiteral("\\b\n")));
+        QCOMPARE(captions,
+                 (QStringList{"50.00% Loaded...", "100.00% Loaded...", "25.00%  Loaded Results...",
+                              "50.00%  Loaded Results...", "75.00%  Loaded Results...",
+                              "100.00%  Loaded Results..."}));
+        QCOMPARE(scan.tree().count(), 4u);
+        QCOMPARE(scan.model().rowCount(), 1);
+    }
+
+    // A failed walk leaves what it had done: the root node, no report, the caption as last set.
+    void aFailedScanKeepsItsRootAndTellsWhy_data() {
+        QTest::addColumn<QString>("pathBox");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing folder") << "missing" << int(ErrorNumber::PathNotFound);
+        QTest::newRow("path spelled otherwise") << "." << int(ErrorNumber::ElementNotFound);
+    }
+    void aFailedScanKeepsItsRootAndTellsWhy() {
+        QFETCH(QString, pathBox);
+        QFETCH(int, number);
+        FixtureTree fixture;
+        fixture.file("child.txt");
+        const QString path = fixture.windowsPath() + '\\' + pathBox;
+        RecordingWindow window(path);
+        FolderScan scan;
+        QSignalSpy completed(&scan, &FolderScan::completed);
+        QSignalSpy aborted(&scan, &FolderScan::aborted);
+
+        scan.run(window);
+
+        QCOMPARE(aborted.size(), 1);
+        QCOMPARE(completed.size(), 0);
+        QVERIFY(scan.failure());
+        QCOMPARE(scan.failure()->number(), number);
+        QCOMPARE(window.steps, (QStringList{"path box: " + path + '\\', "empty results",
+                                            "caption: ", "bring forward"}));
+        QCOMPARE(scan.tree().count(), 1u);
+        QCOMPARE(scan.tree().key(1), path);
+        QCOMPARE(scan.model().rowCount(), 1);  // the view sees the root again
+        QVERIFY(window.results.isEmpty());
+        QVERIFY(!scan.isRunning());
+    }
+
+    void unreadableFoldersAreCountedAndNamed() {
+        FixtureTree fixture;
+        fixture.file("closed/secret.txt").file("open/x.txt");
+        FaultInjection::failFolderListing(fixture.windowsPath("closed"), EACCES);
+        RecordingWindow window(fixture.windowsPath());
+        FolderScan scan;
+        scan.run(window);
+        QVERIFY(!scan.failure());
+        QCOMPARE(scan.unreadableCount(), 1);
+        QCOMPARE(scan.unreadablePaths(), QStringList{fixture.windowsPath("closed")});
+
+        // The next scan starts from nothing.
+        FaultInjection::clear();
+        scan.run(window);
+        QCOMPARE(scan.unreadableCount(), 0);
+        QVERIFY(scan.unreadablePaths().isEmpty());
+        QCOMPARE(scan.counters().folderCount, 2);
+        QCOMPARE(scan.counters().fileCount, 2);
+    }
+
+    // The window's repaints let the event loop turn inside a scan; a command that arrives
+    // meanwhile is ignored rather than started over the running one.
+    void aRunInsideARunIsIgnored() {
+        FixtureTree fixture;
+        fixture.folder("a").folder("b");
+        RecordingWindow window(fixture.windowsPath());
+        FolderScan scan;
+        QSignalSpy completed(&scan, &FolderScan::completed);
+        int insideRuns = 0;
+        bool runningInside = false;
+        connect(&scan, &FolderScan::progress, &scan, [&] {
+            runningInside = scan.isRunning();
+            ++insideRuns;
+            scan.run(window);
+        });
+        scan.run(window);
+        QVERIFY(insideRuns > 0);
+        QVERIFY(runningInside);
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(window.steps.count(QStringLiteral("empty results")), 1);
+        QCOMPARE(scan.tree().count(), 3u);
+    }
+
+private:
+    std::unique_ptr<SettingsSandbox> m_settings;
+};
+
+QTEST_GUILESS_MAIN(FolderScanTest)
+#include "test_folder_scan.moc"
