@@ -1,7 +1,7 @@
 #include "ReportLines.h"
 
 #include "platform/HostNames.h"
-#include "scan/core/ResultsReport.h"
+#include "scan/core/Makev.h"
 
 QByteArrayView ReportLines::line(FolderTree::Node node) {
     if (m_lastFolder != 0) {
@@ -28,12 +28,12 @@ QByteArrayView ReportLines::line(FolderTree::Node node) {
 void ReportLines::startRoot(FolderTree::Node root) {
     const QByteArray text = m_tree.text(root).toUtf8();
     m_rootLine.clear();
-    ResultsReport::appendMakev(m_rootLine, text.constData(), text.size());
+    appendMakev(m_rootLine, text.constData(), text.size());
     // Its children's lines start with its text and the joining backslash, made single where
     // they meet (names hold no backslash, so nothing later pairs with it).
     const QByteArray joined = text + '\\';
     m_path.clear();
-    ResultsReport::appendMakev(m_path, joined.constData(), joined.size());
+    appendMakev(m_path, joined.constData(), joined.size());
     m_open.assign(1, Open{root, m_path.size()});
 }
 

@@ -88,28 +88,6 @@ std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t co
     return shown == down ? whole : whole + 1;
 }
 
-QString ResultsReport::makev(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        out += c;
-        if (c == u'\\' && i + 1 < size && text.at(i + 1) == u'\\')
-            ++i;
-    }
-    return out;
-}
-
-void ResultsReport::appendMakev(QByteArray& out, const char* bytes, qsizetype length) {
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = bytes[i];
-        out += c;
-        if (c == '\\' && i + 1 < length && bytes[i + 1] == '\\')
-            ++i;
-    }
-}
-
 qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint64 folders,
                            qint64 files) {
     return header(scanPath, folders, files).size() + nodeLinesSize(tree, defaultThreads());

@@ -9,7 +9,7 @@
 
 // The results report of a scan (WriteResults' text) as UTF-8 bytes: the nine header lines, then
 // one line per tree node in node order, the node's full path with doubled backslashes made
-// single (makev). Every line ends in a single line feed.
+// single (makev, Makev.h). Every line ends in a single line feed.
 //
 // A big report is never held whole here: write() hands it over in pieces as they are composed
 // (on worker threads, a few pieces ahead), and size() tells beforehand exactly how long it is,
@@ -34,12 +34,6 @@ public:
     [[nodiscard]] static QByteArray compose(const FolderTree& tree, const QString& scanPath,
                                             qint64 folders, qint64 files,
                                             const Progress& progress = {});
-
-    // Replaces every pair of backslashes by one, in one pass from left to right over pairs that
-    // do not overlap: three in a row become two, four become two.
-    [[nodiscard]] static QString makev(const QString& text);
-    // The same on UTF-8 bytes, appended to out.
-    static void appendMakev(QByteArray& out, const char* bytes, qsizetype length);
 
     // The hundredths of a percent that i / count shows with two decimals (as the caption's
     // number format rounds it); the progress is called when this changes.

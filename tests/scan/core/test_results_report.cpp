@@ -1,5 +1,6 @@
 #include "common/NumberFormat.h"
 #include "scan/core/FolderTree.h"
+#include "scan/core/Makev.h"
 #include "scan/core/ResultsReport.h"
 
 #include <QLocale>
@@ -45,7 +46,7 @@ void buildRandomTree(FolderTree& tree, const QString& rootText, int nodes) {
 QByteArray expectedReport(const FolderTree& tree, const QByteArray& path, int folders, int files) {
     QByteArray report = header(path, folders, files);
     for (FolderTree::Node node = 1; node <= tree.count(); ++node)
-        report += ResultsReport::makev(tree.fullPath(node)).toUtf8() + '\n';
+        report += ::makev(tree.fullPath(node)).toUtf8() + '\n';
     return report;
 }
 
@@ -86,11 +87,11 @@ private slots:
     void makev() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(ResultsReport::makev(text), expected);
+        QCOMPARE(::makev(text), expected);
         // The byte version the report uses gives the same text.
         const QByteArray bytes = text.toUtf8();
         QByteArray out = "prefix:";
-        ResultsReport::appendMakev(out, bytes.constData(), bytes.size());
+        appendMakev(out, bytes.constData(), bytes.size());
         QCOMPARE(out, "prefix:" + expected.toUtf8());
     }
 
