@@ -4,9 +4,7 @@
 #include "app/frmMDI.h"
 #include "scan/ResultsBox.h"
 #include "scan/frmMain.h"
-#include "support/MessageBoxRecorder.h"
-#include "support/TestSupport.h"
-#include "support/WindowTeardown.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,16 +14,10 @@
 #include <QTreeView>
 #include <QtTest>
 
-class ChildWindowKeysTest : public QObject {
+class ChildWindowKeysTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-    }
-    void cleanup() { discardAllWindows(); }
-
     void keysMoveBetweenFolderScanWindows_data() {
         QTest::addColumn<int>("from");  // index in the order the windows were opened
         QTest::addColumn<QString>("focus");
@@ -76,18 +68,12 @@ private slots:
 
 private:
     // The frame with its primary window and two more opened by New, the last one active.
-    static QList<frmMain*> openThreeWindows() {
-        frmMDI* frame = frmMDI::load();
-        frame->show();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame);
-        ScanWindows& windowsOfFrame = frame->scanWindows();
-        QList<frmMain*> windows{windowsOfFrame.primary(), windowsOfFrame.openSecondary(),
-                                windowsOfFrame.openSecondary()};
-        return windows;
+    QList<frmMain*> openThreeWindows() {
+        frmMain* primary = openFrame();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame());
+        ScanWindows& windowsOfFrame = frame()->scanWindows();
+        return {primary, windowsOfFrame.openSecondary(), windowsOfFrame.openSecondary()};
     }
-
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(ChildWindowKeysTest)

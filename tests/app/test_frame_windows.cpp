@@ -3,6 +3,7 @@
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QMenuBar>
 #include <QStyle>
@@ -27,19 +28,17 @@ void verifyControlsInside(const frmMain* window) {
 
 }  // namespace
 
-class FrameWindowsTest : public QObject {
+class FrameWindowsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         m_sandbox.setRaw("ShowFileBox", "False");
     }
 
     void restoredWindowsTakeTheDesignedPlaceCascaded() {
-        FrameSession session;
-        QList<frmMain*> windows{scanWindows().primaryIfOpen(), scanWindows().openSecondary(),
+        QList<frmMain*> windows{openFrame(), scanWindows().openSecondary(),
                                 scanWindows().openSecondary()};
         // Qt keeps only the active window maximised; the restore button restores it, and the
         // others stand restored behind it.
@@ -67,20 +66,19 @@ private slots:
 
         // Maximising again brings the window's menus back into the frame's menu bar.
         QMdiSubWindow* middle = windows[1]->subWindow();
-        session.frame()->mdiArea()->setActiveSubWindow(middle);
+        frame()->mdiArea()->setActiveSubWindow(middle);
         middle->showMaximized();
         QVERIFY(middle->isMaximized());
-        QCOMPARE(middle->widget()->size(), session.frame()->mdiArea()->viewport()->size());
-        QCOMPARE(session.frame()->menuBar()->actions(), windows[1]->menuBarActions());
-        QCOMPARE(session.frame()->menuBar()->cornerWidget(Qt::TopRightCorner) != nullptr, true);
+        QCOMPARE(middle->widget()->size(), frame()->mdiArea()->viewport()->size());
+        QCOMPARE(frame()->menuBar()->actions(), windows[1]->menuBarActions());
+        QCOMPARE(frame()->menuBar()->cornerWidget(Qt::TopRightCorner) != nullptr, true);
         // Restored again, it returns to its own place.
         middle->showNormal();
         QCOMPARE(middle->pos(), Twips::point(165, 450) + QPoint(step, step));
     }
 
     void aNewWindowTakesThePlaceAClosedOneLeft() {
-        FrameSession session;
-        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* first = openFrame();
         frmMain* second = scanWindows().openSecondary();
         frmMain* third = scanWindows().openSecondary();
         QPointer<QMdiSubWindow> closing = second->subWindow();
@@ -96,10 +94,9 @@ private slots:
     }
 
     void aCascadeThatWouldLeaveTheAreaStartsAgainFurtherRight() {
-        FrameSession session;
-        QList<frmMain*> windows{scanWindows().primaryIfOpen()};
+        QList<frmMain*> windows{openFrame()};
         const int step = titleBarHeight(windows.first()->subWindow());
-        const QSize area = session.frame()->mdiArea()->viewport()->size();
+        const QSize area = frame()->mdiArea()->viewport()->size();
         const QPoint origin = Twips::point(165, 450);
         const int perRound =
             qMin((area.width() - origin.x()) / step, (area.height() - origin.y()) / step);
@@ -127,47 +124,41 @@ private slots:
         QFETCH(bool, aFile);
         FixtureTree tree;
         tree.file("f.txt");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(QStringLiteral("C:\\"));
-        QCOMPARE(session.frame()->windowTitle(), QStringLiteral("Foldertrek - [C:\\]"));
+        QCOMPARE(frame()->windowTitle(), QStringLiteral("Foldertrek - [C:\\]"));
 
         window->Text1->setText(tree.windowsPath(relative));
         window->mnuSearch->trigger();
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(window->caption(), QString());
-        QCOMPARE(session.frame()->windowTitle(), ProgramInfo::title());
+        QCOMPARE(frame()->windowTitle(), ProgramInfo::title());
         QCOMPARE(window->subWindow()->windowTitle(), QString());
         Q_UNUSED(aFile);
 
         // The next caption is shown again, after the frame's own title.
         window->Text1->setText(tree.windowsPath());
-        QCOMPARE(session.frame()->windowTitle(),
+        QCOMPARE(frame()->windowTitle(),
                  QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
         QCOMPARE(window->subWindow()->windowTitle(), tree.windowsPath());
     }
 
     void activatingAMaximisedWindowWithAnEmptyCaption() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* failed = scanWindows().primaryIfOpen();
+        frmMain* failed = openFrame();
         failed->Text1->setText(tree.windowsPath("gone"));
         failed->mnuSearch->trigger();
         frmMain* other = scanWindows().openSecondary();
         other->Text1->setText(tree.windowsPath());
-        QTRY_COMPARE(session.frame()->windowTitle(),
+        QTRY_COMPARE(frame()->windowTitle(),
                      QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
-        session.frame()->mdiArea()->setActiveSubWindow(failed->subWindow());
+        frame()->mdiArea()->setActiveSubWindow(failed->subWindow());
         QVERIFY(failed->subWindow()->isMaximized());
-        QTRY_COMPARE(session.frame()->windowTitle(), ProgramInfo::title());
-        session.frame()->mdiArea()->setActiveSubWindow(other->subWindow());
-        QTRY_COMPARE(session.frame()->windowTitle(),
+        QTRY_COMPARE(frame()->windowTitle(), ProgramInfo::title());
+        frame()->mdiArea()->setActiveSubWindow(other->subWindow());
+        QTRY_COMPARE(frame()->windowTitle(),
                      QStringLiteral("Foldertrek - [%1]").arg(tree.windowsPath()));
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(FrameWindowsTest)

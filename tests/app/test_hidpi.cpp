@@ -5,8 +5,9 @@
 #include "app/frmSplash.h"
 #include "help/frmAbout.h"
 #include "info/frmDrive.h"
-#include "support/MainWindowFixture.h"
 #include "support/DrawnInk.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QGroupBox>
 #include <QTimer>
@@ -54,16 +55,10 @@ void verifyTexts(QWidget* window) {
 
 }  // namespace
 
-class HiDpiTest : public QObject {
+class HiDpiTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-    }
-    void cleanup() { discardAllWindows(); }
-
     void theScreenHasTheDensityAsked() {
         const qreal asked = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), asked);
@@ -84,7 +79,7 @@ private slots:
     }
 
     void fileInfoBoxPointerFromTheImageForTheDensity() {
-        FrameSession session;
+        openFrame();
         frmFile* box = frmFile::box();
         const qreal ratio = box->devicePixelRatioF();
         const QCursor hand = box->Label3->cursor();
@@ -103,7 +98,7 @@ private slots:
 
     void aboutBox() {
         m_sandbox.setRaw("ShowFileBox", "False");
-        FrameSession session;  // the box shows the frame's icon
+        openFrame();  // the box shows the frame's icon
         frmAbout* box = frmAbout::load();
         box->show();
         verifyTexts(box);
@@ -120,7 +115,7 @@ private slots:
 
     void driveDialog() {
         m_sandbox.setRaw("ShowFileBox", "False");
-        FrameSession session;
+        frmMain* window = openFrame();
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
             frmDrive* dialog = frmDrive::openDialog();
@@ -129,13 +124,9 @@ private slots:
             seen = true;
             dialog->close();
         });
-        scanWindows().primaryIfOpen()->mnuViewDriveInfo->trigger();
+        window->mnuViewDriveInfo->trigger();
         QVERIFY(seen);
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(HiDpiTest)

@@ -5,8 +5,9 @@
 #include "app/ScanWindows.h"
 #include "common/widgets/OwnerWindow.h"
 #include "info/FileBoxAnnouncer.h"
-#include "support/MainWindowFixture.h"
 #include "scan/frmBrowse.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -30,13 +31,12 @@ void closePrimary() {
 
 }  // namespace
 
-class ScanWindowsTest : public QObject {
+class ScanWindowsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         m_sandbox.setRaw("ShowFileBox", "False");
     }
 
@@ -63,8 +63,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, closed);
         QFETCH(int, closedWithFrame);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         if (boxShowing)
             window->mnuViewFileInfoBox->trigger();
         QCOMPARE(frmFile::isShown(), boxShowing);
@@ -97,8 +96,7 @@ private slots:
 
     // The announcements alone move the primary window's tick, and no other window's.
     void thePrimaryTickFollowsTheAnnouncements() {
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
         QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
@@ -117,7 +115,7 @@ private slots:
         emit announcer.closedWithFrame();
         QVERIFY(!primary->mnuViewFileInfoBox->isChecked());
         QVERIFY(secondary->mnuViewFileInfoBox->isChecked());
-        QCOMPARE(session.windowCount(), 2);
+        QCOMPARE(windowCount(), 2);
     }
 
     // Reaching the primary window while it is closed opens it anew, with the box's state as
@@ -135,11 +133,11 @@ private slots:
         QFETCH(bool, opensPrimary);
         QFETCH(bool, ticked);
         m_sandbox.setRaw("Last", QStringLiteral("C:\\"));
-        FrameSession session;
+        openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         closePrimary();
         QVERIFY(scanWindows().primaryIfOpen() == nullptr);
-        QCOMPARE(session.windowCount(), 1);
+        QCOMPARE(windowCount(), 1);
 
         FileBoxAnnouncer& announcer = FileBoxAnnouncer::instance();
         if (announcement == u"shownBesideFrame")
@@ -151,7 +149,7 @@ private slots:
 
         frmMain* primary = scanWindows().primaryIfOpen();
         QCOMPARE(primary != nullptr, opensPrimary);
-        QCOMPARE(session.windowCount(), opensPrimary ? 2 : 1);
+        QCOMPARE(windowCount(), opensPrimary ? 2 : 1);
         QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
         if (!opensPrimary)
             return;
@@ -160,7 +158,7 @@ private slots:
         // Opened as at start-up: its Load ran on "Last", and it is the active, maximised one.
         QCOMPARE(primary->Text1->text(), QStringLiteral("C:\\"));
         QCOMPARE(primary->caption(), QStringLiteral("C:\\"));
-        QCOMPARE(session.frame()->mdiArea()->activeSubWindow(), primary->subWindow());
+        QCOMPARE(frame()->mdiArea()->activeSubWindow(), primary->subWindow());
         QVERIFY(primary->subWindow()->isMaximized());
     }
 
@@ -169,19 +167,19 @@ private slots:
     void closingTheFrameReopensNoPrimaryWindow() {
         m_sandbox.setRaw("ShowFileBox", "True");
         ProgramEndRecorder ends;
-        FrameSession session;
+        openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         secondary->Text1->setText(QStringLiteral("C:\\tmp"));
         closePrimary();
         QVERIFY(frmFile::isShown());
         const Announcements heard;
-        session.frame()->close();
+        frame()->close();
         QCOMPARE(ends.count(), 1);
         QCOMPARE(heard.closedWithFrame.count(), 1);
         QCOMPARE(heard.closed.count(), 0);
         QVERIFY(!frmFile::isLoaded());
         QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QStringLiteral("True"));
-        QTRY_COMPARE(session.windowCount(), 0);
+        QTRY_COMPARE(windowCount(), 0);
         QVERIFY(scanWindows().primaryIfOpen() == nullptr);
         // The secondary window closed last and decided "Last"; no fresh window saved over it.
         QCOMPARE(Settings::last(), QStringLiteral("C:\\tmp"));
@@ -191,22 +189,20 @@ private slots:
     // on "Last", and the primary window stays the one it was.
     void fileNewAsksTheKeeperForASecondaryWindow() {
         m_sandbox.setRaw("Last", QStringLiteral("C:\\"));
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         primary->Text1->setText(QStringLiteral("C:\\tmp"));
         QSignalSpy wanted(primary, &frmMain::newWindowWanted);
         primary->mnuFileNew->trigger();
         QCOMPARE(wanted.count(), 1);
-        QCOMPARE(session.windowCount(), 2);
+        QCOMPARE(windowCount(), 2);
         QCOMPARE(scanWindows().primaryIfOpen(), primary);
-        auto* opened =
-            qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
+        auto* opened = qobject_cast<frmMain*>(frame()->mdiArea()->activeSubWindow()->widget());
         QVERIFY(opened != nullptr && opened != primary);
         QCOMPARE(opened->Text1->text(), QStringLiteral("C:\\"));
 
         // The secondary window's New opens another one; the primary window is still the first.
         opened->mnuFileNew->trigger();
-        QCOMPARE(session.windowCount(), 3);
+        QCOMPARE(windowCount(), 3);
         QCOMPARE(scanWindows().primaryIfOpen(), primary);
     }
 
@@ -226,10 +222,6 @@ private slots:
         }
         QVERIFY(OwnerWindow::get() == nullptr);
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(ScanWindowsTest)

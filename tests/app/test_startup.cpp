@@ -9,9 +9,7 @@
 #include "info/frmFile.h"
 #include "scan/frmMain.h"
 #include "support/DrawnInk.h"
-#include "support/MessageBoxRecorder.h"
-#include "support/TestSupport.h"
-#include "support/WindowTeardown.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -52,16 +50,10 @@ ScanWindows& scanWindows() {
 
 }  // namespace
 
-class StartUpTest : public QObject {
+class StartUpTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-    }
-    void cleanup() { discardAllWindows(); }
-
     void argumentTextJoinsArgumentsWithSingleBlanks() {
         char program[] = "foldertrek";
         char first[] = "/h";
@@ -231,10 +223,6 @@ private slots:
         QCOMPARE(Settings::last(), QStringLiteral("C:\\usr"));
         QCOMPARE(m_sandbox.readRaw("ShowFileBox"), QStringLiteral("True"));
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 int main(int argc, char** argv) {

@@ -1,15 +1,16 @@
 // The drive information dialog in a running frame: its controls, the refresh with the space
 // texts, bars and tool tips of a drive the test controls, the tab strip across refreshes and
 // reopening, the removable-drive icon, drives that cannot report their space, and the names.
+#include "common/widgets/DriveListBox.h"
 #include "info/IconExtracter.h"
-#include "info/frmDrive.h"
 #include "info/core/modDriveType.h"
+#include "info/frmDrive.h"
 #include "platform/ComputerInfo.h"
 #include "platform/DriveInfo.h"
 #include "platform/Failure.h"
-#include "common/widgets/DriveListBox.h"
-#include "support/MainWindowFixture.h"
 #include "support/DrawnInk.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <unistd.h>
 #include <QGroupBox>
@@ -87,13 +88,12 @@ void clickTab(frmDrive* dialog, int index) {
 
 }  // namespace
 
-class DriveDialogTest : public QObject {
+class DriveDialogTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         QLocale::setDefault(QLocale::c());
         m_sandbox.setRaw("ShowFileBox", "False");
         m_sandbox.setRaw("Drives/D", m_tree.hostPath());
@@ -109,6 +109,7 @@ private slots:
         });
     }
     void cleanup() {
+        WindowTest::cleanup();
         DriveInfo::setSpaceSourceForTesting({});
         modDriveType::setTypeSourceForTesting({});
         ComputerInfo::setComputerNameSourceForTesting({});
@@ -117,9 +118,8 @@ private slots:
     }
 
     void aQuarterFreeDrive() {
-        FrameSession session;
         Seen seen;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QVERIFY(seen.opened);
         QVERIFY(seen.modal);
         QVERIFY(seen.ownedByFrame);
@@ -159,17 +159,15 @@ private slots:
 
     void theUsersNumberFormatInTheToolTips() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        FrameSession session;
         Seen seen;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.tip0, QStringLiteral("25,00%"));
         QCOMPARE(seen.free, QStringLiteral("25.000,00mg"));
     }
 
     void theControlsAndTheTabs() {
-        FrameSession session;
         QStringList tabs, tips, labels;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(openFrame(), [&](frmDrive* dialog) {
             for (int i = 0; i < dialog->TabStrip1->count(); ++i) {
                 tabs << dialog->TabStrip1->tabText(i);
                 tips << dialog->TabStrip1->tabToolTip(i);
@@ -194,8 +192,7 @@ private slots:
     }
 
     void captionsShareOneFontAndStandAgainstTheirBoxes() {
-        FrameSession session;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(openFrame(), [&](frmDrive* dialog) {
             const QList<QPair<QLabel*, QLineEdit*>> rows{
                 {dialog->Label1, dialog->txtComputerName},
                 {dialog->Label2, dialog->txtUserName},
@@ -244,9 +241,9 @@ private slots:
     }
 
     void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {
-        FrameSession session;
+        frmMain* window = openFrame();
         Seen onTab2, afterChange;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(window, [&](frmDrive* dialog) {
             clickTab(dialog, 1);
             onTab2 = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d"));
@@ -269,8 +266,7 @@ private slots:
         QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("d:"));
 
         Seen reopened;
-        withDialog(scanWindows().primaryIfOpen(),
-                   [&](frmDrive* dialog) { reopened = look(dialog); });
+        withDialog(window, [&](frmDrive* dialog) { reopened = look(dialog); });
         QCOMPARE(reopened.tab, 0);
         QVERIFY(reopened.bar0Shown);
         QVERIFY(!reopened.bar1Shown);
@@ -282,9 +278,8 @@ private slots:
         modDriveType::setTypeSourceForTesting([](const QString& root) {
             return root.startsWith(u'd') ? DriveInfo::Type::Removable : DriveInfo::Type::Fixed;
         });
-        FrameSession session;
         Seen seen;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(openFrame(), [&](frmDrive* dialog) {
             dialog->Drive1->setDrive(QStringLiteral("D:\\anything"));
             seen = look(dialog);
         });
@@ -307,9 +302,8 @@ private slots:
                 throw Failure::fromNumber(ErrorNumber::DiskNotReady);
             return {0, 0};
         });
-        FrameSession session;
         Seen seen;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));  // the steps before ran
         QCOMPARE(seen.free, spaceText);
         QCOMPARE(seen.used, spaceText);
@@ -337,9 +331,8 @@ private slots:
                 throw Failure::fromNumber(ErrorNumber::InvalidArgument);
             return 0;
         });
-        FrameSession session;
         Seen seen;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) { seen = look(dialog); });
+        withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, text);
         QVERIFY(m_boxes.boxes.isEmpty());
     }
@@ -368,9 +361,8 @@ private slots:
                 return std::nullopt;
             return QByteArray("tester");
         });
-        FrameSession session;
         Seen first, afterChange;
-        withDialog(scanWindows().primaryIfOpen(), [&](frmDrive* dialog) {
+        withDialog(openFrame(), [&](frmDrive* dialog) {
             first = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d:"));  // a second refresh
             afterChange = look(dialog);
@@ -382,8 +374,6 @@ private slots:
     }
 
 private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
     FixtureTree m_tree;
 };
 

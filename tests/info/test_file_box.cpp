@@ -4,6 +4,7 @@
 #include "info/IconExtracter.h"
 #include "platform/desktop/DocumentOpener.h"
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QFocusEvent>
 
@@ -16,23 +17,25 @@ QPoint besideFrame() {
 
 }  // namespace
 
-class FileBoxTest : public QObject {
+class FileBoxTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         m_opened.clear();
         DocumentOpener::setOpenerForTesting([this](const QUrl& url) {
             m_opened << url;
             return true;
         });
     }
-    void cleanup() { DocumentOpener::setOpenerForTesting({}); }
+    void cleanup() {
+        WindowTest::cleanup();
+        DocumentOpener::setOpenerForTesting({});
+    }
 
     void aFreshBoxAndItsWindow() {
-        FrameSession session;
+        openFrame();
         frmFile* box = frmFile::box();
         QCOMPARE(box->windowTitle(), QStringLiteral("File"));
         QVERIFY(box->parentWidget() == nullptr);
@@ -63,17 +66,16 @@ private slots:
     }
 
     void noSettingShowsTheBoxBesideTheFrameAtStart() {
-        FrameSession session;
+        frmMain* window = openFrame();
         QVERIFY(frmFile::isShown());
         QCOMPARE(frmFile::box()->pos(), besideFrame());
-        QVERIFY(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(window->mnuViewFileInfoBox->isChecked());
     }
 
     void aTreeClickFillsTheBox() {
         FixtureTree tree;
         tree.file("a.txt", 1500).folder("sub");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
         window->Command1_Click();
         const QPoint placed = frmFile::box()->pos();
@@ -99,7 +101,7 @@ private slots:
     void aPathWithoutALengthKeepsTheCaptionButNotTheTarget() {
         FixtureTree tree;
         tree.file("a.txt", 1500);
-        FrameSession session;
+        openFrame();
         frmFile* box = frmFile::box();
         box->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
         box->doFile(tree.windowsPath("gone.txt"), QStringLiteral("gone.txt"));
@@ -120,7 +122,7 @@ private slots:
         tree.folder("Personal Files");
         m_sandbox.setRaw("Drives/C", tree.hostPath());
         DriveTable::reload();
-        FrameSession session;
+        openFrame();
         frmFile::box()->Label3_Click();
         QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(tree.hostPath("Personal Files"))}));
         DocumentOpener::setOpenerForTesting([](const QUrl&) { return false; });
@@ -132,8 +134,7 @@ private slots:
         FixtureTree tree;
         tree.file("a.txt", 1500);
         m_sandbox.setRaw("ShowFileBox", "False");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QVERIFY(!frmFile::isShown());
         QVERIFY(!window->mnuViewFileInfoBox->isChecked());
         window->Text1->setText(tree.windowsPath());
@@ -151,8 +152,7 @@ private slots:
     }
 
     void ticksOfAPrimaryAndASecondaryWindow() {
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         QVERIFY(secondary->mnuViewFileInfoBox->isChecked());  // the box showed at its load
 
@@ -191,8 +191,7 @@ private slots:
     // A window manager that offers a minimise button anyway: minimised, the box counts as
     // closed, and the tick follows.
     void aMinimisedBoxIsClosedAndTheTickFollows() {
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         QVERIFY(frmFile::isShown());
         QVERIFY(primary->mnuViewFileInfoBox->isChecked());
         QPointer<frmFile> box = frmFile::box();
@@ -209,9 +208,9 @@ private slots:
     }
 
     void aBoxMinimisedWithTheFrameStays() {
-        FrameSession session;
+        openFrame();
         QPointer<frmFile> box = frmFile::box();
-        session.frame()->setWindowState(Qt::WindowMinimized);
+        frame()->setWindowState(Qt::WindowMinimized);
         box->setWindowState(Qt::WindowMinimized);
         QCoreApplication::processEvents();  // runs what the state change queued
         QVERIFY(!box.isNull());
@@ -220,7 +219,7 @@ private slots:
     }
 
     void closingThePrimaryWindowFirstThenTheBoxReopensIt() {
-        FrameSession session;
+        openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         QPointer<frmMain> primary = scanWindows().primaryIfOpen();
         primary->mnuFileClose->trigger();
@@ -231,13 +230,13 @@ private slots:
         QVERIFY(scanWindows().primaryIfOpen() != nullptr);
         QVERIFY(scanWindows().primaryIfOpen() != secondary);
         QVERIFY(!scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
-        QCOMPARE(session.windowCount(), 2);
+        QCOMPARE(windowCount(), 2);
     }
 
     void closedAndShownAgainTheBoxIsFresh() {
         FixtureTree tree;
         tree.file("a.txt", 1500);
-        FrameSession session;
+        openFrame();
         frmFile::box()->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
         QPointer<frmFile> old = frmFile::box();
         old->close();
@@ -250,8 +249,7 @@ private slots:
     }
 
     void doubleClickOnTheBackgroundPlacesItBesideTheFrame() {
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         frmFile* box = frmFile::box();
         box->move(besideFrame() + QPoint(200, 150));
         primary->mnuViewFileInfoBox->setChecked(false);
@@ -271,14 +269,14 @@ private slots:
 
     void aFolderScanWindowLosingTheFocusShowsTheBox() {
         m_sandbox.setRaw("ShowFileBox", "False");
-        FrameSession session;
+        frmMain* primary = openFrame();
         frmMain* secondary = scanWindows().openSecondary();
         QVERIFY(!frmFile::isLoaded());
         QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(secondary, &lost);
         QVERIFY(frmFile::isShown());
         QCOMPARE(frmFile::box()->pos(), besideFrame());
-        QVERIFY(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked());
+        QVERIFY(primary->mnuViewFileInfoBox->isChecked());
         QVERIFY(!secondary->mnuViewFileInfoBox->isChecked());
     }
 
@@ -321,14 +319,12 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, shown);
         m_sandbox.setRaw("ShowFileBox", value);
-        FrameSession session;
+        frmMain* window = openFrame();
         QCOMPARE(frmFile::isShown(), shown);
-        QCOMPARE(scanWindows().primaryIfOpen()->mnuViewFileInfoBox->isChecked(), shown);
+        QCOMPARE(window->mnuViewFileInfoBox->isChecked(), shown);
     }
 
 private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
     QList<QUrl> m_opened;
 };
 

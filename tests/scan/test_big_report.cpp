@@ -2,8 +2,9 @@
 // starts are 64-bit), the line counter counts them all, and Save Results writes it whole as plain
 // text and as rich text, leaving nothing else behind. Skipped where the machine lacks the memory
 // or the disk for it.
-#include "support/MainWindowFixture.h"
 #include "scan/core/RtfWriter.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -59,7 +60,7 @@ QByteArray readAt(const QString& path, qint64 offset, qint64 length) {
 
 }  // namespace
 
-class BigReportTest : public QObject {
+class BigReportTest : public WindowTest {
     Q_OBJECT
 
 private slots:
@@ -75,8 +76,7 @@ private slots:
     }
 
     void aReportPastTwoGigabytes() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         ResultsBox* box = window->RichTextBox1;
         box->assign(textBytes, writeText);
         QCOMPARE(box->length(), textBytes);
@@ -146,10 +146,6 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("big.rtf")});
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(BigReportTest)

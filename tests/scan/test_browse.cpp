@@ -1,11 +1,12 @@
 // The Browse command and the folder picker in a running frame: Ok and Cancel, the drive and
 // folder lists, double-click and single click, the 68/76/other handling, a drive that cannot be
 // read, and which window gets the chosen folder.
-#include "support/MainWindowFixture.h"
-#include "platform/Failure.h"
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
+#include "platform/Failure.h"
 #include "scan/frmBrowse.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QTimer>
 #include <cerrno>
@@ -86,20 +87,17 @@ void clickCancel(frmBrowse* picker) {
 
 }  // namespace
 
-class BrowseTest : public QObject {
+class BrowseTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        FaultInjection::clear();
+        WindowTest::init();
         m_sandbox.setRaw("ShowFileBox", "False");
         m_other.folder("inner/deeper").folder("second");
         m_sandbox.setRaw("Drives/D", m_other.hostPath());
         DriveTable::reload();
     }
-    void cleanup() { FaultInjection::clear(); }
 
     void okWithoutNavigatingWritesTheFolderBack_data() {
         QTest::addColumn<QString>("relative");
@@ -116,8 +114,7 @@ private slots:
         }
         const QString folder =
             relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(folder);
         QStringList pathChecks;
         connect(window->Text1, &QLineEdit::textChanged, window,
@@ -148,8 +145,7 @@ private slots:
     void cancelKeepsTheNormalisedText() {
         FixtureTree tree;
         tree.folder("pick");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("pick").replace(u'\\', u'/'));
         const PickerSeen seen = browse([&] { window->mnuGotoBrowse->trigger(); },
                                        [](frmBrowse* picker) {
@@ -167,7 +163,7 @@ private slots:
     void theModalCallAnswersOkWithTheOpenFolderAndCancelWithNothing() {
         FixtureTree tree;
         tree.folder("pick/sub");
-        FrameSession session;
+        openFrame();
         CurrentFolder::change(tree.windowsPath("pick"));
         std::optional<QString> answer;
         browse([&] { answer = frmBrowse::picker()->showModal(); },
@@ -193,8 +189,7 @@ private slots:
         FixtureTree tree;
         tree.folder("at/b").folder("at/sub").folder("at/_x").folder("at/A").folder("at/.hidden");
         tree.file("at/file.txt").symlink("at/link", tree.hostPath("at/b"));
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("at"));
         QSize size;
         bool frameless = false, modal = false, owned = false, anyDefault = true;
@@ -224,8 +219,7 @@ private slots:
     void doubleClickOpensAndASingleClickOnlyHighlights() {
         FixtureTree tree;
         tree.folder("top/one/two").folder("top/other");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("top"));
         PickerSeen afterOpen;
         browse([&] { window->Command2->click(); },
@@ -243,8 +237,7 @@ private slots:
     void escAndEnterDoNotLeaveThePicker() {
         FixtureTree tree;
         tree.folder("top/one");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("top"));
         bool stillOpen = false;
         QString afterEnter;
@@ -267,8 +260,7 @@ private slots:
 
     void aMissingFolderOnAnotherDrive() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\inner"));  // D:'s own current folder
         window->Text1->setText(tree.windowsPath());          // back on C:
         window->Text1->setText(QStringLiteral("D:\\missing"));
@@ -289,8 +281,7 @@ private slots:
     void aLetterThatNamesNoDrive() {
         FixtureTree tree;
         tree.folder("here");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("here"));  // the current folder
         // A folder of D: in the box, already normalised, that the path check did not accept;
         // then the drive goes away.
@@ -315,8 +306,7 @@ private slots:
     void anotherFailureStopsBeforeThePicker() {
         FixtureTree tree;
         tree.folder("broken");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
         FaultInjection::failFolderListing(tree.windowsPath("broken"), EIO);
         window->Text1->setText(tree.windowsPath("broken"));
@@ -335,8 +325,7 @@ private slots:
 
     void changingTheDriveOpensItsCurrentFolder() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\inner\\deeper"));
         window->Text1->setText(tree.windowsPath());
         PickerSeen onD, backOnC;
@@ -359,8 +348,7 @@ private slots:
     void aDriveThatCannotBeReadLeavesThePickerUsable() {
         FixtureTree tree;
         tree.folder("mine");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\inner"));
         window->Text1->setText(tree.windowsPath("mine"));
         FaultInjection::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);
@@ -385,8 +373,7 @@ private slots:
 
     void aDrivesCurrentFolderGoneFallsBackToItsRoot() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\second"));
         window->Text1->setText(tree.windowsPath());
         QVERIFY(QDir(m_other.hostPath("second")).removeRecursively());
@@ -405,8 +392,7 @@ private slots:
     void theChosenFolderLandsInTheWindowWhoseBrowseWasUsed() {
         FixtureTree tree;
         tree.folder("first").folder("second/sub");
-        FrameSession session;
-        frmMain* primary = scanWindows().primaryIfOpen();
+        frmMain* primary = openFrame();
         primary->Text1->setText(tree.windowsPath("first"));
         frmMain* secondary = scanWindows().openSecondary();
         secondary->Text1->setText(tree.windowsPath("second"));
@@ -427,8 +413,6 @@ private slots:
     }
 
 private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
     FixtureTree m_other;  // drive D:
 };
 

@@ -3,6 +3,7 @@
 // events a file manager's drop makes Qt send (text/uri-list with file:// URLs), sent to the real
 // widgets on the offscreen platform.
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include "scan/FolderDrop.h"
 
@@ -66,16 +67,10 @@ QUrl fileUrl(const QString& hostPath) {
 
 }  // namespace
 
-class FolderDropTest : public QObject {
+class FolderDropTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        DriveTable::reload();
-        CurrentFolder::reset();
-    }
     void cleanupTestCase() { DriveTable::reload(); }
 
     // What a drag names, without a window: the rule every drop follows.
@@ -187,8 +182,7 @@ private slots:
         QFETCH(QString, target);
         FixtureTree tree;
         tree.file("alpha/beta/notes.txt", 5);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->writePathBox(QStringLiteral("C:\\no such folder"));
         QCOMPARE(pathBoxColour(window), red);
         const QMap<QString, QWidget*> targets{{"path box", window->Text1},
@@ -215,8 +209,7 @@ private slots:
     void theSameFolderDroppedAgainRunsTheCheckAgain() {
         FixtureTree tree;
         tree.folder("alpha");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         const auto data = uriList({fileUrl(tree.hostPath("alpha"))});
         QVERIFY(dragAndDrop(window->Text1, data.get()).accepted);
         QTRY_COMPARE(window->Text1->text(), tree.windowsPath("alpha"));
@@ -246,8 +239,7 @@ private slots:
         QFETCH(QString, target);
         FixtureTree tree;
         tree.folder("alpha");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         const QString before = window->Text1->text();
         QWidget* widget = target == "path box"      ? static_cast<QWidget*>(window->Text1)
                           : target == "results box" ? window->RichTextBox1->viewport()
@@ -277,8 +269,7 @@ private slots:
 
     // Text dragged onto the results box is an edit of the report, as in any text editor.
     void theResultsBoxKeepsItsOwnTextDrops() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         const auto data = plainText(QStringLiteral("typed by dragging"));
         QWidget* viewport = window->RichTextBox1->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton,
@@ -286,10 +277,6 @@ private slots:
         QApplication::sendEvent(viewport, &enter);
         QVERIFY(enter.isAccepted());
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(FolderDropTest)

@@ -1,6 +1,7 @@
 // The folder tree as a user sees it: long names scroll horizontally, the column follows the rows
 // in view, and a cut name shows whole in its tool tip.
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -13,9 +14,9 @@ namespace {
 const QString longName =
     QStringLiteral("a folder whose name is far wider than the tree column and then some more");
 
-// A frame whose primary window has scanned a fixture tree.
+// A folder-scan window that has scanned a fixture tree.
 struct ScannedWindow {
-    explicit ScannedWindow(const FixtureTree& tree) { scan(tree); }
+    ScannedWindow(frmMain* scanning, const FixtureTree& tree) : window(scanning) { scan(tree); }
     void scan(const FixtureTree& tree) const {
         window->Text1->setText(tree.windowsPath());
         window->Command1_Click();
@@ -23,8 +24,7 @@ struct ScannedWindow {
     [[nodiscard]] QModelIndex root() const { return view->model()->index(0, 0); }
     [[nodiscard]] int columnWidth() const { return view->header()->sectionSize(0); }
 
-    FrameSession session;
-    frmMain* window = scanWindows().primaryIfOpen();
+    frmMain* window;
     QTreeView* view = window->TreeView1;
 };
 
@@ -49,25 +49,23 @@ QString toolTipOver(QTreeView* view, const QModelIndex& index) {
 
 }  // namespace
 
-class FolderTreeViewTest : public QObject {
+class FolderTreeViewTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         m_sandbox.setRaw("ShowFileBox", "False");
-        FaultInjection::clear();
     }
     void cleanup() {
+        WindowTest::cleanup();
         QToolTip::hideText();
-        FaultInjection::clear();
     }
 
     void aLongNameScrollsInsteadOfBeingCut() {
         FixtureTree tree;
         tree.file(longName + "/inner.txt").file("short.txt");
-        const ScannedWindow scanned(tree);
+        const ScannedWindow scanned(openFrame(), tree);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);
@@ -94,7 +92,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 3, 10, QChar('0')));
         tree.file(QStringLiteral("z ") + longName);  // listed last
-        const ScannedWindow scanned(tree);
+        const ScannedWindow scanned(openFrame(), tree);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex last = view->model()->index(300, 0, root);
@@ -117,7 +115,7 @@ private slots:
         FixtureTree tree;
         tree.folder(longName).file("s.txt");
         FaultInjection::failFolderListing(tree.windowsPath(longName), EACCES);
-        const ScannedWindow scanned(tree);
+        const ScannedWindow scanned(openFrame(), tree);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);
@@ -136,10 +134,6 @@ private slots:
         view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
         QCOMPARE(toolTipOver(view, file), QStringLiteral("s.txt"));
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(FolderTreeViewTest)

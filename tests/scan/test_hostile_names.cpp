@@ -2,9 +2,10 @@
 // file named "C:") and line breaks. Each is scanned, listed on one report line, typed back into
 // the path box and scanned again, sized in the file info box and opened as itself.
 #include "info/IconExtracter.h"
-#include "platform/desktop/DocumentOpener.h"
 #include "platform/HostNames.h"
+#include "platform/desktop/DocumentOpener.h"
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 
@@ -41,9 +42,8 @@ struct HostileTree {
     }
 };
 
-// The primary window after a scan of the fixture's folder.
-frmMain* scanned(const HostileTree& tree) {
-    frmMain* window = scanWindows().primaryIfOpen();
+// The window after a scan of the fixture's folder.
+frmMain* scanned(frmMain* window, const HostileTree& tree) {
     window->Text1->setText(tree.path());
     window->Command1_Click();
     return window;
@@ -51,7 +51,7 @@ frmMain* scanned(const HostileTree& tree) {
 
 }  // namespace
 
-class HostileNamesTest : public QObject {
+class HostileNamesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
@@ -64,16 +64,14 @@ private slots:
     }
     void cleanupTestCase() { DocumentOpener::setOpenerForTesting({}); }
     void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+        WindowTest::init();
         m_opened.clear();
     }
 
     // Every node is exactly one line, and every line names its item.
     void scannedOneLineEach() {
         const HostileTree tree;
-        FrameSession session;
-        frmMain* window = scanned(tree);
+        frmMain* window = scanned(openFrame(), tree);
         QVERIFY(m_boxes.boxes.isEmpty());
 
         const QStringList nodes = {
@@ -111,8 +109,7 @@ private slots:
         QFETCH(QByteArray, folder);
         QFETCH(QString, inside);
         const HostileTree tree;
-        FrameSession session;
-        frmMain* window = scanned(tree);
+        frmMain* window = scanned(openFrame(), tree);
         const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         const QString listed = tree.path(folder);
         QVERIFY(lines.contains(listed));
@@ -143,8 +140,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, size);
         const HostileTree tree;
-        FrameSession session;
-        frmMain* window = scanned(tree);
+        frmMain* window = scanned(openFrame(), tree);
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
         QCOMPARE(box->Label1->text(), QStringLiteral("evil.txt\n5 bytes"));
@@ -164,8 +160,6 @@ private slots:
     }
 
 private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
     QList<QUrl> m_opened;
 };
 

@@ -1,19 +1,14 @@
 // The folder-scan window's life: Load and Unload with "Last", the path check, New, Close Window,
 // Exit, the line counter, the results box's change rule and Load from Clipboard.
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QClipboard>
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        FaultInjection::clear();
-    }
-    void cleanup() { FaultInjection::clear(); }
 
     // No "Last", or one longer than any path (which would only stall the start in eliding the
     // caption): the window opens on the default.
@@ -26,8 +21,7 @@ private slots:
         QFETCH(int, storedLength);
         if (storedLength > 0)
             m_sandbox.setRaw("Last", QStringLiteral("C:\\") + QString(storedLength - 3, u'a'));
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QVERIFY(window);
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\"));
@@ -42,8 +36,7 @@ private slots:
 
     void lastNamingAMissingFolderOpensRedWithoutMessage() {
         m_sandbox.setRaw("Last", "C:\\no such folder here");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(pathBoxColour(window), red);
@@ -55,8 +48,7 @@ private slots:
     // the check runs all the same (and no such folder exists here).
     void everyWriteRunsThePathCheckAlsoWithTheSameText() {
         m_sandbox.setRaw("Last", "C:\\WINDOWS");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\WINDOWS"));
         QCOMPARE(pathBoxColour(window), red);
         QVERIFY(!window->Command1->isEnabled());
@@ -65,8 +57,7 @@ private slots:
     void typingTurnsTheBoxRedAndWhiteAsThePartialTextNamesAFolder() {
         FixtureTree tree;
         tree.folder("abc");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(pathBoxColour(window), white);
         QTest::keyClicks(window->Text1, QStringLiteral("\\"));
@@ -86,8 +77,7 @@ private slots:
     void aRelativeTextResolvesAgainstTheLastAcceptedFolder() {
         FixtureTree tree;
         tree.folder("inner/deeper");
-        FrameSession session;
-        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* first = openFrame();
         frmMain* second = scanWindows().openSecondary();
         first->Text1->setText(tree.windowsPath("inner"));
         second->Text1->setText(QStringLiteral("deeper"));
@@ -96,8 +86,7 @@ private slots:
     }
 
     void aMissingDriveIsToldAndTheBoxEmptied() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QString letter;
         for (char c = 'Z'; c > 'C'; --c)
             if (!DriveTable::current().find(QChar(c)))
@@ -116,8 +105,7 @@ private slots:
     void anUnknownFailureShowsItsNumberAndTheProgramGoesOn() {
         ProgramEndRecorder ends;
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         FaultInjection::failFolderChange(tree.windowsPath(), 57);
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("57")});
@@ -130,24 +118,21 @@ private slots:
 
     void newStartsOnLastAsSavedNotOnTheOtherWindowsPath() {
         m_sandbox.setRaw("Last", "C:\\");
-        FrameSession session;
-        frmMain* first = scanWindows().primaryIfOpen();
+        frmMain* first = openFrame();
         first->Text1->setText(QDir::tempPath().replace('/', '\\').prepend("C:"));
         first->mnuFileNew->trigger();
-        QCOMPARE(session.windowCount(), 2);
-        auto* second =
-            qobject_cast<frmMain*>(session.frame()->mdiArea()->activeSubWindow()->widget());
+        QCOMPARE(windowCount(), 2);
+        auto* second = qobject_cast<frmMain*>(frame()->mdiArea()->activeSubWindow()->widget());
         QVERIFY(second && second != first);
         QCOMPARE(second->Text1->text(), QStringLiteral("C:\\"));
         QVERIFY(second->subWindow()->isMaximized());
     }
 
     void closeWindowSavesLastAndExitDoesNot() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(QString());
         window->mnuFileClose->trigger();
-        QTRY_COMPARE(session.windowCount(), 0);
+        QTRY_COMPARE(windowCount(), 0);
         QVERIFY(m_sandbox.readRaw("Last").isEmpty());
         QCOMPARE(Settings::last(), QString());  // an empty text is saved as it stands
 
@@ -160,8 +145,7 @@ private slots:
     }
 
     void reachingThePrimaryWindowAfterItClosedOpensItAnew() {
-        FrameSession session;
-        QPointer<frmMain> first = scanWindows().primaryIfOpen();
+        QPointer<frmMain> first = openFrame();
         first->Text1->setText(QStringLiteral("C:\\tmp"));
         first->subWindow()->close();
         QTRY_VERIFY(first.isNull());
@@ -169,7 +153,7 @@ private slots:
         frmMain* again = scanWindows().primary();
         QVERIFY(again);
         QCOMPARE(again->Text1->text(), QStringLiteral("C:\\tmp"));
-        QCOMPARE(session.windowCount(), 1);
+        QCOMPARE(windowCount(), 1);
     }
 
     void lineCounterAndSaveResultsFollowTheResultsBox_data() {
@@ -190,16 +174,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, counter);
         QFETCH(bool, saveEnabled);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(text);
         QCOMPARE(window->Label1->text(), counter);
         QCOMPARE(window->mnuFileSaveInfo->isEnabled(), saveEnabled);
     }
 
     void typingIntoTheResultsBoxRunsTheChangeRule() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(QStringLiteral("report\n"));
         QVERIFY(window->mnuFileSaveInfo->isEnabled());
         window->RichTextBox1->selectAll();
@@ -223,8 +205,7 @@ private slots:
     }
 
     void lineCounterToggles() {
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(QStringLiteral("a\nb\n"));
         window->mnuViewLineCounter->trigger();
         QVERIFY(window->Label1->isHidden());
@@ -250,8 +231,7 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(bool, yes);
         QFETCH(QString, pathBox);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QGuiApplication::clipboard()->setText(clipboard);
         m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
         window->mnuGotoLoad->trigger();
@@ -264,10 +244,6 @@ private slots:
         QCOMPARE(question.icon, MessageBoxes::Icon::None);
         QCOMPARE(window->Text1->text(), pathBox);
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(MainWindowTest)

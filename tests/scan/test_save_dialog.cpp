@@ -2,6 +2,7 @@
 // names in the program's own path grammar reach the host file they name, folders open, an
 // existing item is replaced only after the question, and the columns show their texts.
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -79,9 +80,8 @@ DialogVisit saveTyping(frmMain* window, const QStringList& texts, int choice = 1
     return visit;
 }
 
-// The open window showing a folder in its path box, with a report to save.
-frmMain* windowShowing(const QString& folder) {
-    frmMain* window = scanWindows().primaryIfOpen();
+// The window showing a folder in its path box, with a report to save.
+frmMain* windowShowing(frmMain* window, const QString& folder) {
     window->Text1->setText(folder);
     window->RichTextBox1->assign(report);
     return window;
@@ -89,19 +89,13 @@ frmMain* windowShowing(const QString& folder) {
 
 }  // namespace
 
-class SaveDialogTest : public QObject {
+class SaveDialogTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     // Qt's dialog keeps its own state (column widths, last folders) in the user's settings.
     void initTestCase() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_sandbox.folder());
-    }
-
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        FaultInjection::clear();
     }
 
     // The dialog shows K:\shown (the scanned folder); K: is a fixture folder.
@@ -138,8 +132,7 @@ private slots:
         typed.replace(QStringLiteral("%C"), tree.windowsPath());
         const QStringList before = entriesBelow(tree.hostPath());
 
-        FrameSession session;
-        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
         const DialogVisit visit = saveTyping(window, {typed});
 
         QCOMPARE(visit.foldersShown, QStringList{tree.hostPath("shown")});
@@ -185,8 +178,7 @@ private slots:
         mapDriveK(tree);
         const QStringList before = entriesBelow(tree.hostPath());
 
-        FrameSession session;
-        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
         const DialogVisit visit = saveTyping(window, {typed});
 
         QVERIFY(!visit.stillOpen);
@@ -199,8 +191,7 @@ private slots:
         FixtureTree tree;
         tree.folder("shown").folder("out");
         mapDriveK(tree);
-        FrameSession session;
-        frmMain* window = windowShowing(QStringLiteral("K:\\shown"));
+        frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
         const DialogVisit visit =
             saveTyping(window, {QStringLiteral("K:\\out"), QStringLiteral("w.txt")});
         QCOMPARE(visit.foldersShown, (QStringList{tree.hostPath("shown"), tree.hostPath("out")}));
@@ -238,8 +229,7 @@ private slots:
             old.write("old\n");
         }
         mapDriveK(tree);
-        FrameSession session;
-        frmMain* window = windowShowing(QStringLiteral("K:\\"));
+        frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\"));
         m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
         const DialogVisit visit = saveTyping(window, {QStringLiteral("out\\r.txt")});
 
@@ -262,8 +252,7 @@ private slots:
     void theFileTypePickedDecidesTheFormat() {
         FixtureTree tree;
         tree.folder("out");
-        FrameSession session;
-        frmMain* window = windowShowing(tree.windowsPath("out"));
+        frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
         const DialogVisit visit = saveTyping(window, {QStringLiteral("r.txt")}, 2);
         QVERIFY(contentOf(tree.hostPath("out/r.txt")).startsWith("{\\rtf1"));
         QCOMPARE(window->CommonDialog1->FilterIndex, 2);
@@ -276,8 +265,7 @@ private slots:
         tree.file("out/a rather long name for a report file.txt", 123456)
             .file("out/notes.txt", 10)
             .folder("out/sub");
-        FrameSession session;
-        frmMain* window = windowShowing(tree.windowsPath("out"));
+        frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
         QStringList cut;
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
@@ -323,9 +311,6 @@ private:
         m_sandbox.setRaw("Drives/K", tree.hostPath());
         DriveTable::reload();
     }
-
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(SaveDialogTest)

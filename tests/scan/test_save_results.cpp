@@ -1,7 +1,8 @@
 // File > Save Results: the dialog's settings, the format chosen by the filter alone, cancelling,
 // the rich text read back, and a target that cannot be written.
-#include "support/MainWindowFixture.h"
 #include "platform/WinPath.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,15 +23,14 @@ const QByteArray sampleText = QByteArrayLiteral(
 
 }  // namespace
 
-class SaveResultsTest : public QObject {
+class SaveResultsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
+    void cleanup() {
+        WindowTest::cleanup();
+        SaveDialog::setResponderForTesting({});
     }
-    void cleanup() { SaveDialog::setResponderForTesting({}); }
 
     void dialogSettingsAndPlainOrRichTextByTheChoice_data() {
         QTest::addColumn<int>("choice");
@@ -45,8 +45,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(bool, rich);
         QTemporaryDir folder;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(QStringLiteral("C:\\tmp"));
         window->RichTextBox1->assign(sampleText);
         SaveDialog seen(nullptr);
@@ -79,8 +78,7 @@ private slots:
 
     void cancellingWritesNothingAndShowsNothing() {
         QTemporaryDir folder;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("never.txt");
@@ -98,8 +96,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older and much longer content than the new one\n");
         old.close();
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(QByteArrayLiteral("new\n"));
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.txt");
@@ -114,8 +111,7 @@ private slots:
         if (unrtf.isEmpty())
             QSKIP("unrtf is not installed");
         QTemporaryDir folder;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.rtf");
@@ -145,8 +141,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, pointSize);
         QTemporaryDir folder;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         if (!family.isEmpty())
             window->RichTextBox1->setFont(QFont(family, pointSize));
         const QFontInfo shown(window->RichTextBox1->font());
@@ -173,8 +168,7 @@ private slots:
         QFETCH(QString, relative);
         QTemporaryDir folder;
         QDir(folder.path()).mkdir("afolder");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
         const QString target = folder.filePath(relative);
         SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
@@ -192,10 +186,6 @@ private slots:
             QStringList{"afolder"});
         QVERIFY(QDir(folder.filePath("afolder")).isEmpty());
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(SaveResultsTest)

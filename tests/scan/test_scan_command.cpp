@@ -1,6 +1,7 @@
 // The scan command in a real folder-scan window: its steps, the tree it builds, the report it
 // writes, its progress captions and its failure boxes.
 #include "support/MainWindowFixture.h"
+#include "support/WindowTest.h"
 
 #include <cerrno>
 
@@ -27,23 +28,16 @@ void scan(frmMain* window, const QString& pathBox) {
 
 }  // namespace
 
-class ScanCommandTest : public QObject {
+class ScanCommandTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_sandbox.clear();
-        m_boxes.reset();
-        FaultInjection::clear();
-    }
-    void cleanup() { FaultInjection::clear(); }
 
     void treeAndReportOfAMixedFolder() {
         FixtureTree tree;
         tree.file("sub/inner/deep.txt").file("sub/s.txt").folder("_x").file("B.txt").file("a.txt");
         tree.symlink("link", tree.hostPath("sub"));
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         const QString root = tree.windowsPath();
         scan(window, root);
 
@@ -82,8 +76,7 @@ private slots:
         FixtureTree tree;
         for (const QString& file : files)
             tree.file(file);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         QStringList captions;
         connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
@@ -104,8 +97,7 @@ private slots:
         tree.file("WINDOWS/win.ini").file("a.txt");
         m_sandbox.setRaw("Drives/K", tree.hostPath());
         DriveTable::reload();
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, QStringLiteral("k:"));
         QCOMPARE(window->Text1->text(), QStringLiteral("K:\\"));
         QCOMPARE(treeOutline(window->TreeView1->model()),
@@ -129,8 +121,7 @@ private slots:
         QFETCH(QString, suffix);
         FixtureTree tree;
         tree.file("f.txt");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, tree.windowsPath() + suffix);
         QCOMPARE(window->Text1->text(), tree.windowsPath());
         QCOMPARE(window->windowTitle(), tree.windowsPath());
@@ -140,8 +131,7 @@ private slots:
 
     void aMissingFolderAddsTheRootThenTellsIt() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         const QString missing = tree.windowsPath("missing");
         scan(window, missing);
         QCOMPARE(m_boxes.boxes.size(), 1);
@@ -159,8 +149,7 @@ private slots:
     void aScanPathSpelledOtherwiseMeetsUnableToFindThatDirectory() {
         FixtureTree tree;
         tree.file("child.txt");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, tree.windowsPath() + QStringLiteral("\\."));
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find that directory")});
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
@@ -172,8 +161,7 @@ private slots:
     void captionsOfFourSubFoldersThenTheReportStage() {
         FixtureTree tree;
         tree.folder("a").folder("b").folder("c").folder("d");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
         QStringList captions;
         connect(window, &QWidget::windowTitleChanged, window,
@@ -190,8 +178,7 @@ private slots:
         FixtureTree first, second;
         first.file("one.txt");
         second.folder("two");
-        FrameSession session;
-        frmMain* a = scanWindows().primaryIfOpen();
+        frmMain* a = openFrame();
         frmMain* b = scanWindows().openSecondary();
         scan(a, first.windowsPath());
         scan(b, second.windowsPath());
@@ -208,8 +195,7 @@ private slots:
         FixtureTree tree;
         tree.file("closed/secret.txt").file("open/x.txt");
         FaultInjection::failFolderListing(tree.windowsPath("closed"), EACCES);
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         bool reportWrittenFirst = false;
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
@@ -231,8 +217,7 @@ private slots:
         FixtureTree tree;
         tree.file("closed/secret.txt");
         tree.lockFolder("closed");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, tree.windowsPath());
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed"}));
@@ -241,8 +226,7 @@ private slots:
 
     void searchRunsEvenWhileTheScanButtonIsDisabled() {
         FixtureTree tree;
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("nothing"));
         QVERIFY(!window->Command1->isEnabled());
         window->mnuSearch->trigger();
@@ -254,8 +238,7 @@ private slots:
     void enterInThePathBoxOrTheTreeRunsTheScan() {
         FixtureTree tree;
         tree.file("f.txt");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
         QTest::keyClick(window->Text1, Qt::Key_Return);
         QCOMPARE(treeOutline(window->TreeView1->model()),
@@ -272,8 +255,7 @@ private slots:
     void aNewScanStartsFromAClearedWindow() {
         FixtureTree tree;
         tree.file("f.txt");
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, tree.windowsPath());
         scan(window, tree.windowsPath("none"));
         QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("none")});
@@ -286,8 +268,7 @@ private slots:
         FixtureTree tree;
         for (int i = 0; i < 40000; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
-        FrameSession session;
-        frmMain* window = scanWindows().primaryIfOpen();
+        frmMain* window = openFrame();
         scan(window, tree.windowsPath());
         QVERIFY(m_boxes.boxes.isEmpty());
         const QString text = report(window);
@@ -297,10 +278,6 @@ private slots:
         QCOMPARE(window->TreeView1->model()->rowCount(window->TreeView1->model()->index(0, 0)),
                  40000);
     }
-
-private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
 };
 
 QTEST_MAIN(ScanCommandTest)

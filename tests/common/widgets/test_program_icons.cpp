@@ -3,9 +3,7 @@
 #include "DesktopNames.h"
 #include "app/frmMDI.h"
 #include "common/widgets/ProgramIcons.h"
-#include "support/MessageBoxRecorder.h"
-#include "support/TestSupport.h"
-#include "support/WindowTeardown.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,16 +36,16 @@ QColor centre(const QIcon& icon) {
 
 }  // namespace
 
-class ProgramIconsTest : public QObject {
+class ProgramIconsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_sandbox.clear();
+        WindowTest::init();
         QIcon::setThemeName(QStringLiteral("hicolor"));
     }
     void cleanup() {
-        discardAllWindows();
+        WindowTest::cleanup();
         QIcon::setThemeSearchPaths(m_searchPaths);
     }
     void initTestCase() { m_searchPaths = QIcon::themeSearchPaths(); }
@@ -81,8 +79,6 @@ private slots:
     }
 
 private:
-    SettingsSandbox m_sandbox;
-    MessageBoxRecorder m_boxes;
     QStringList m_searchPaths;
 };
 

@@ -1,0 +1,36 @@
+#include "WindowTest.h"
+
+#include "platform/FaultInjection.h"
+#include "support/MainWindowFixture.h"
+#include "support/WindowTeardown.h"
+
+WindowTest::WindowTest() = default;
+
+WindowTest::~WindowTest() = default;
+
+frmMain* WindowTest::openFrame() {
+    m_session.reset();
+    m_session = std::make_unique<FrameSession>();
+    return scanWindows().primaryIfOpen();
+}
+
+frmMDI* WindowTest::frame() const {
+    return frmMDI::instance();
+}
+
+int WindowTest::windowCount() const {
+    return static_cast<int>(frame()->mdiArea()->subWindowList().size());
+}
+
+void WindowTest::init() {
+    m_sandbox.clear();
+    m_boxes.reset();
+    FaultInjection::clear();
+}
+
+void WindowTest::cleanup() {
+    m_session.reset();
+    // Also what the test opened without the session: start-up, a frame of its own.
+    discardAllWindows();
+    FaultInjection::clear();
+}
