@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared set-up of the folder-scan window tests: a frame with its primary window, fresh settings,
-// recorded message boxes and an intercepted end of the program.
+// Helpers of the folder-scan window tests: the frame session, the frame's folder-scan windows,
+// the path box's colours and the folder tree's nodes. The per-test set-up is WindowTest's.
 #include "app/ScanWindows.h"
 #include "app/frmMDI.h"
 #include "app/frmSplash.h"
@@ -37,7 +37,9 @@ inline const QColor red(255, 0, 0);
 inline const QColor white(255, 255, 255);
 
 // Opens the frame the way start-up does (without the splash) and closes everything afterwards
-// without running closing steps.
+// without running closing steps. WindowTest::openFrame() keeps one for the length of a test; a
+// session of its own serves a test that opens the frame twice, or needs it gone before its last
+// checks.
 struct FrameSession {
     FrameSession() { frmMDI::load()->show(); }
     ~FrameSession() { discardAllWindows(); }

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-class FrameSession;
+struct FrameSession;
 class frmMDI;
 class frmMain;
 
@@ -37,7 +37,9 @@ protected:
     SettingsSandbox m_sandbox;
     MessageBoxRecorder m_boxes;
 
-    // Protected, so that QTest does not take them for test functions.
+    // Slots, as QTest looks init() and cleanup() up through the meta-object when a test class
+    // declares none of its own; protected, as the test classes call them from their own, and QTest
+    // takes every private slot, inherited ones too, for a test function.
 protected slots:
     void init();
     void cleanup();
