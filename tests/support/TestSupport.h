@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 
 // Points the settings store at a temporary folder for the life of the object, so that no test
-// reads or writes the user's real settings. Create one per test program (in initTestCase) and
-// call clear() where a test needs an empty store.
+// reads or writes the user's real settings. Keep one alive for the whole test program (a member
+// of the test class; window tests have WindowTest's) and call clear() where a test needs an empty
+// store.
 class SettingsSandbox {
 public:
     SettingsSandbox();
