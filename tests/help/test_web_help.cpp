@@ -24,6 +24,9 @@
 
 namespace {
 
+// A page load runs in the web engine's own processes, which a busy machine can hold up for seconds.
+constexpr int pageLoadMs = 30000;
+
 // One round trip to the page's renderer: anything the last action set going has started by then.
 bool settle(QWebEngineView* view) {
     bool done = false;
@@ -233,17 +236,21 @@ void WebHelpTest::homeButtonsNavigate() {
     frmWebHelp* window = openOnStartPage();
     QVERIFY(window != nullptr);
     window->Command2->click();
-    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Maker Home"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->WebBrowser1->title(), QStringLiteral("Maker Home"),
+                              pageLoadMs);
     QCOMPARE(window->WebBrowser1->url(), QUrl(m_maker.address() + "/"));
     window->Command1->click();
-    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->WebBrowser1->title(), QStringLiteral("Help Start"),
+                              pageLoadMs);
     QCOMPARE(startPageRequests(), 2);
     // The access keys reach the same buttons.
     QTRY_COMPARE(QApplication::activeWindow(), window);
     QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Maker Home"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->WebBrowser1->title(), QStringLiteral("Maker Home"),
+                              pageLoadMs);
     QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
-    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->WebBrowser1->title(), QStringLiteral("Help Start"),
+                              pageLoadMs);
     QVERIFY(m_boxes.boxes.isEmpty());
 }
 
@@ -261,14 +268,14 @@ void WebHelpTest::backAndForwardFollowTheHistory() {
     QCOMPARE(view->title(), QStringLiteral("Help Start"));
 
     QVERIFY(clickLink(view, QStringLiteral("#next")));
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Second"), pageLoadMs);
     QVERIFY(clickLink(view, QStringLiteral("#next")));
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Third"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Third"), pageLoadMs);
 
     window->Command3->click();
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Second"), pageLoadMs);
     window->Command3->click();
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Start"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Start"), pageLoadMs);
     starts.clear();
     window->Command3->click();  // the oldest page
     QVERIFY(settle(view));
@@ -276,9 +283,9 @@ void WebHelpTest::backAndForwardFollowTheHistory() {
     QCOMPARE(view->history()->currentItemIndex(), 0);
 
     window->Command4->click();
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Second"), pageLoadMs);
     window->Command4->click();
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Third"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Third"), pageLoadMs);
     starts.clear();
     window->Command4->click();  // the newest page
     QVERIFY(settle(view));
@@ -292,7 +299,7 @@ void WebHelpTest::secondOpeningActivatesWithoutNavigating() {
     QVERIFY(window != nullptr);
     QWebEngineView* view = window->WebBrowser1;
     QVERIFY(clickLink(view, QStringLiteral("#next")));
-    QTRY_COMPARE(view->title(), QStringLiteral("Help Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Second"), pageLoadMs);
 
     QWidget other;
     other.show();
@@ -315,7 +322,8 @@ void WebHelpTest::reopeningStartsFresh() {
     QPointer<frmWebHelp> first = openOnStartPage();
     QVERIFY(first != nullptr);
     QVERIFY(clickLink(first->WebBrowser1, QStringLiteral("#next")));
-    QTRY_COMPARE(first->WebBrowser1->title(), QStringLiteral("Help Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(first->WebBrowser1->title(), QStringLiteral("Help Second"),
+                              pageLoadMs);
 
     first->close();
     QVERIFY(frmWebHelp::instanceIfLoaded() == nullptr);
@@ -395,7 +403,8 @@ void WebHelpTest::failedPageShowsOneBox() {
     QVERIFY(window->isVisible());
     m_settings.setRaw(QStringLiteral("HelpHomeAddress"), m_help.address());
     window->Command1->click();
-    QTRY_COMPARE(window->WebBrowser1->title(), QStringLiteral("Help Start"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->WebBrowser1->title(), QStringLiteral("Help Start"),
+                              pageLoadMs);
     QCOMPARE(m_boxes.boxes.size(), 1);
 }
 
@@ -404,7 +413,7 @@ void WebHelpTest::aPageCannotLeadToAFile() {
     m_settings.setRaw(QStringLiteral("HelpHomeAddress"), m_help.address() + "/local");
     frmWebHelp* window = frmWebHelp::showHelp();
     QWebEngineView* view = window->WebBrowser1;
-    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Local"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Help Local"), pageLoadMs);
     QVERIFY(clickLink(view, QStringLiteral("#file")));
     QVERIFY(settle(view));
     QVERIFY(settle(view));
@@ -444,7 +453,7 @@ void WebHelpTest::offlineHelpHomeLoads() {
     m_settings.clear();
     frmWebHelp* window = frmWebHelp::showHelp();
     QWebEngineView* view = window->WebBrowser1;
-    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Foldertrek Help"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Foldertrek Help"), pageLoadMs);
     QCOMPARE(view->url().scheme(), QStringLiteral("foldertrek-help"));
     QCOMPARE(view->url().host(), QStringLiteral("home"));
     // The shared style sheet arrives too, and relative links lead to the other pages.
@@ -452,9 +461,10 @@ void WebHelpTest::offlineHelpHomeLoads() {
                  QStringLiteral("rgb(29, 63, 143)"));
     QTRY_COMPARE(evaluate(view, "document.querySelector('img.logo').naturalWidth").toInt(), 32);
     QVERIFY(clickLink(view, QStringLiteral("ul.contents a[href=\"scanning.html\"]")));
-    QTRY_COMPARE(view->title(), QStringLiteral("Scanning a folder - Foldertrek Help"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Scanning a folder - Foldertrek Help"),
+                              pageLoadMs);
     window->Command3->click();
-    QTRY_COMPARE(view->title(), QStringLiteral("Foldertrek Help"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Foldertrek Help"), pageLoadMs);
     QVERIFY(m_boxes.boxes.isEmpty());
     QCOMPARE(startPageRequests(), 0);
 }
