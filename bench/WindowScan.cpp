@@ -235,12 +235,31 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     QObject::connect(window, &QWidget::windowTitleChanged, window, [&](const QString& title) {
         captions.emplace_back(clock.nsecsElapsed() / 1e9, title);
     });
+    // The event loop's turns, to find the longest time the window could neither repaint nor
+    // answer the desktop.
+    double lastTurn = 0;
+    double longestStall = 0;
+    QString lastTurnCaption;
+    QString stallAfter;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, window, [&] {
+        const double now = clock.nsecsElapsed() / 1e9;
+        if (now - lastTurn > longestStall) {
+            longestStall = now - lastTurn;
+            stallAfter = lastTurnCaption;
+        }
+        lastTurn = now;
+        lastTurnCaption = window->windowTitle();
+    });
     ResultsBox* box = window->RichTextBox1;
     PaintWatch boxPaints(box->viewport());
     PaintWatch treePaints(window->TreeView1->viewport());
 
     clock.start();
+    turns.start();
     const double scanMs = msUntilPainted(boxPaints, [&] { press(window->Text1, Qt::Key_Return); });
+    turns.stop();
     tell("scan_s", scanMs / 1000);
     tell("peak_bytes", double(BenchSupport::peakMemoryBytes()));
     tell("report_bytes", double(box->length()));
@@ -256,6 +275,8 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     tell("caption_changes", QString::number(captions.size()));
     tell("caption_longest_pause_s", longestPause);
     tell("caption_longest_pause_after", pauseAfter);
+    tell("event_loop_longest_stall_s", longestStall);
+    tell("event_loop_longest_stall_after", stallAfter);
     if (scanOnly)
         return 0;
 

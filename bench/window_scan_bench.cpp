@@ -52,11 +52,12 @@ void printRound(int number, const Round& r) {
     const double allocatedPerNode = r.walk.value("store_allocated_bytes").toDouble() / r.nodes();
     std::printf(
         "| %d | %.2f | %.2f (%.2fx) | %.2f (%.2fx) | %s (%.2f of the limit) | %.0f | "
-        "%.1f + %.1f (%.1f) | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
+        "%.1f + %.1f (%.1f) | %.2f | %.2f | %.0f / %.0f / %.0f | %.2f |\n",
         number, r.find, r.walkSeconds(), r.walkSeconds() / r.find, r.scanSeconds(),
         r.scanSeconds() / r.find, qPrintable(BenchSupport::megabytes(r.peak())), r.peakShare(),
         r.peak() / r.nodes(), storePerNode, namesPerNode, allocatedPerNode,
         r.window.value("caption_longest_pause_s").toDouble(),
+        r.window.value("event_loop_longest_stall_s").toDouble(),
         r.window.value("tree_click_ms").toDouble(), r.window.value("tree_expand_ms").toDouble(),
         r.window.value("tree_end_ms").toDouble(), r.window.value("typing_ms").toDouble());
     std::fflush(stdout);
@@ -68,8 +69,9 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
     std::printf(
         "| round | find s | walk alone s | scan in the window s | peak memory | "
         "peak B/node | tree store B/node + names (allocated) | longest caption pause s | "
+        "longest event-loop stall s | "
         "tree click / expand / End ms | typing ms/key |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     if (!cold)
         BenchSupport::timeFind(tree);  // warms the caches for both sides
     const auto prepare = [cold] {
@@ -117,10 +119,12 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
         rounds, median(find), median(walk), median(walkShare), median(scan), median(scanShare),
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
-    std::printf("nodes %.0f, %s; caption changes %s, longest pause after \"%s\"\n", first.nodes(),
-                qPrintable(first.window.value("line_counter")),
+    std::printf("nodes %.0f, %s; caption changes %s, longest pause after \"%s\", longest "
+                "stall of the event loop after \"%s\"\n",
+                first.nodes(), qPrintable(first.window.value("line_counter")),
                 qPrintable(first.window.value("caption_changes")),
-                qPrintable(first.window.value("caption_longest_pause_after")));
+                qPrintable(first.window.value("caption_longest_pause_after")),
+                qPrintable(first.window.value("event_loop_longest_stall_after")));
     for (const char* place : {"box_start", "box_middle", "box_end"})
         std::printf("%s: %s\n", place, qPrintable(first.window.value(place)));
     std::printf("tree expanded whole in %.2f s, then %.2f ms a page (column %s px)\n",

@@ -123,18 +123,19 @@ private:
     void connectScan();
     void showScanFailure();
     void tellUnreadableFolders();
-    // Sets the caption while a scan runs: only when its text changes, and lets the window
-    // repaint at most a few dozen times a second without taking user input.
+    // Sets the caption while a scan runs, only when its text changes.
     void showScanCaption(const QString& text);
-    void repaintCaptionIfDue();
+    // Lets the window repaint and answer the desktop (at most a few dozen times a second, never
+    // taking user input): on each new caption and on the walk's heartbeat, so that a first-level
+    // folder that takes many seconds to walk leaves neither a stale window nor one the window
+    // manager takes for hung.
+    void repaintIfDue();
 
     QMdiSubWindow* m_subWindow = nullptr;
     // The scan command runs in the core; this window serves its steps. While it runs, the event
-    // loop turns inside it (the caption's repaints), with user input held back: the window takes
-    // no key or click until the scan has ended, and refuses to close meanwhile.
+    // loop turns inside it (repaintIfDue), with user input held back: the window takes no key or
+    // click until the scan has ended, and refuses to close meanwhile.
     std::unique_ptr<FolderScan> m_scan;
-    // When the window last repainted during the scan (invalid: not yet), and whether the caption
-    // changed since.
+    // When the window last repainted during the scan (invalid: not yet).
     QElapsedTimer m_sinceRepaint;
-    bool m_captionPending = false;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int repaintIntervalMs = 40;  // the caption repaints at most 25 times a second
+constexpr int repaintIntervalMs = 40;  // the window repaints at most 25 times a second
 
 // The window's controls as the scan's steps reach them.
 class ScanSteps : public FolderScan::Window {
@@ -50,7 +50,7 @@ private:
 
 void frmMain::connectScan() {
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
-    connect(m_scan.get(), &FolderScan::heartbeat, this, &frmMain::repaintCaptionIfDue);
+    connect(m_scan.get(), &FolderScan::heartbeat, this, &frmMain::repaintIfDue);
     connect(m_scan.get(), &FolderScan::completed, this, &frmMain::tellUnreadableFolders);
     connect(m_scan.get(), &FolderScan::aborted, this, &frmMain::showScanFailure);
 }
@@ -90,17 +90,13 @@ void frmMain::showScanCaption(const QString& text) {
     if (text == caption())
         return;
     setCaption(text);
-    m_captionPending = true;
-    repaintCaptionIfDue();
+    repaintIfDue();
 }
 
-void frmMain::repaintCaptionIfDue() {
-    if (!m_captionPending)
-        return;
+void frmMain::repaintIfDue() {
     if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMs)
         return;
-    // Lets the caption reach the screen; keys and clicks wait until the scan has ended.
-    m_captionPending = false;
+    // Keys and clicks wait until the scan has ended.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_sinceRepaint.start();
 }
