@@ -2,11 +2,11 @@
 
 #include "app/ChildWindowKeys.h"
 #include "app/ScanWindows.h"
-#include "common/widgets/OwnerWindow.h"
 #include "common/ProgramEnd.h"
-#include "common/widgets/ProgramIcons.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
+#include "common/widgets/OwnerWindow.h"
+#include "common/widgets/ProgramIcons.h"
 #include "info/frmFile.h"
 #include "scan/frmMain.h"
 

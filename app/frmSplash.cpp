@@ -1,9 +1,9 @@
 #include "frmSplash.h"
 
 #include "app/frmMDI.h"
-#include "common/widgets/FormStyle.h"
 #include "common/ProgramInfo.h"
 #include "common/Twips.h"
+#include "common/widgets/FormStyle.h"
 
 #include <QApplication>
 #include <QGroupBox>

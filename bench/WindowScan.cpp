@@ -5,9 +5,9 @@
 #include "app/frmMDI.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
+#include "scan/ResultsBox.h"
 #include "scan/core/FolderTree.h"
 #include "scan/core/FolderWalk.h"
-#include "scan/ResultsBox.h"
 #include "scan/core/ScanCounters.h"
 #include "scan/frmMain.h"
 

@@ -119,12 +119,13 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
         rounds, median(find), median(walk), median(walkShare), median(scan), median(scanShare),
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
-    std::printf("nodes %.0f, %s; caption changes %s, longest pause after \"%s\", longest "
-                "stall of the event loop after \"%s\"\n",
-                first.nodes(), qPrintable(first.window.value("line_counter")),
-                qPrintable(first.window.value("caption_changes")),
-                qPrintable(first.window.value("caption_longest_pause_after")),
-                qPrintable(first.window.value("event_loop_longest_stall_after")));
+    std::printf(
+        "nodes %.0f, %s; caption changes %s, longest pause after \"%s\", longest "
+        "stall of the event loop after \"%s\"\n",
+        first.nodes(), qPrintable(first.window.value("line_counter")),
+        qPrintable(first.window.value("caption_changes")),
+        qPrintable(first.window.value("caption_longest_pause_after")),
+        qPrintable(first.window.value("event_loop_longest_stall_after")));
     for (const char* place : {"box_start", "box_middle", "box_end"})
         std::printf("%s: %s\n", place, qPrintable(first.window.value(place)));
     std::printf("tree expanded whole in %.2f s, then %.2f ms a page (column %s px)\n",

@@ -19,10 +19,12 @@ QString localise(const QString& plain, bool grouped) {
     const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
     if (grouped) {
         const QString group = locale.groupSeparator();
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, group);
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, group);
     }
     QString result = sign + whole;
-    if (!fraction.isEmpty()) result += locale.decimalPoint() + fraction;
+    if (!fraction.isEmpty())
+        result += locale.decimalPoint() + fraction;
     return result;
 }
 
@@ -34,7 +36,9 @@ QString percent(double fraction, int decimals) {
     return localise(QString::number(fraction * 100.0, 'f', decimals), true) + QLocale().percent();
 }
 
-QString fixedTwoGrouped(double value) { return localise(QString::number(value, 'f', 2), true); }
+QString fixedTwoGrouped(double value) {
+    return localise(QString::number(value, 'f', 2), true);
+}
 
 QString roundedShortest(double value) {
     // Ties go to the even neighbour, on the value as it is held (1.125 -> 1.12, 1.135 -> 1.14).
@@ -47,9 +51,12 @@ QString roundedShortest(double value) {
         scaled = floor;
     }
     QString text = QString::number(scaled / 100.0, 'f', 2);
-    while (text.endsWith('0')) text.chop(1);
-    if (text.endsWith('.')) text.chop(1);
-    if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
     return localise(text, false);
 }
 

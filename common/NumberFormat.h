@@ -11,6 +11,7 @@ constexpr int regionalDecimalDigits = 2;
 [[nodiscard]] QString percent(double fraction, int decimals = regionalDecimalDigits);
 // Exactly two decimals with digit grouping: 999999 / 1000 -> "1,000.00".
 [[nodiscard]] QString fixedTwoGrouped(double value);
-// Rounded to two decimals (ties to even), shortest form, no grouping: 1.125 -> "1.12", 1.5 -> "1.5".
+// Rounded to two decimals (ties to even), shortest form, no grouping: 1.125 -> "1.12", 1.5 ->
+// "1.5".
 [[nodiscard]] QString roundedShortest(double value);
 }  // namespace NumberFormat

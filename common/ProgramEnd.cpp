@@ -22,6 +22,8 @@ void endNow() {
     std::_Exit(0);
 }
 
-void setHandlerForTesting(std::function<void()> handler) { testHandler() = std::move(handler); }
+void setHandlerForTesting(std::function<void()> handler) {
+    testHandler() = std::move(handler);
+}
 
 }  // namespace ProgramEnd

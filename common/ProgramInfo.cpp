@@ -4,13 +4,24 @@
 
 namespace ProgramInfo {
 
-QString title() { return QStringLiteral("Foldertrek"); }
-int majorVersion() { return ProgramVersion::major; }
-int minorVersion() { return ProgramVersion::minor; }
-int revision() { return ProgramVersion::revision; }
+QString title() {
+    return QStringLiteral("Foldertrek");
+}
+int majorVersion() {
+    return ProgramVersion::major;
+}
+int minorVersion() {
+    return ProgramVersion::minor;
+}
+int revision() {
+    return ProgramVersion::revision;
+}
 
 QString versionText() {
-    return QStringLiteral("Version %1.%2.%3").arg(majorVersion()).arg(minorVersion()).arg(revision());
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(majorVersion())
+        .arg(minorVersion())
+        .arg(revision());
 }
 
 }  // namespace ProgramInfo

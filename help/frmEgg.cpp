@@ -1,8 +1,8 @@
 #include "frmEgg.h"
 
+#include "common/Twips.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/OwnerWindow.h"
-#include "common/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "frmWebHelp.h"
 
-#include "common/widgets/MessageBoxes.h"
-#include "common/widgets/ProgramIcons.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/ProgramIcons.h"
 #include "help/HelpResources.h"
 #include "help/HelpSchemeHandler.h"
 

@@ -7,11 +7,11 @@
 #include "platform/WinPath.h"
 
 #include <QFile>
-#include <cerrno>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <cerrno>
 
 namespace {
 

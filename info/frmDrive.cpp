@@ -1,15 +1,15 @@
 #include "frmDrive.h"
 
+#include "common/Twips.h"
+#include "common/widgets/DriveListBox.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/OwnerWindow.h"
-#include "common/Twips.h"
 #include "info/IconExtracter.h"
-#include "info/frmFile.h"
 #include "info/core/modDriveType.h"
 #include "info/core/modInfo.h"
+#include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
-#include "common/widgets/DriveListBox.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,14 +1,14 @@
 #include "frmFile.h"
 
+#include "common/Settings.h"
+#include "common/Twips.h"
+#include "common/modMain.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/OwnerWindow.h"
-#include "common/Settings.h"
-#include "common/Twips.h"
 #include "info/FileBoxAnnouncer.h"
 #include "info/IconExtracter.h"
 #include "platform/desktop/DocumentOpener.h"
-#include "common/modMain.h"
 
 #include <QCloseEvent>
 #include <QCursor>

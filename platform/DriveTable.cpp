@@ -295,7 +295,8 @@ DriveTable DriveTable::build(QVector<Mount> mounts, const QMap<QChar, QString>& 
                 drives.erase(existing);
             continue;
         }
-        const std::optional<QByteArray> folder = DriveTable::cleanHostFolder(QFile::encodeName(it.value()));
+        const std::optional<QByteArray> folder =
+            DriveTable::cleanHostFolder(QFile::encodeName(it.value()));
         if (!folder)
             continue;
         const Drive drive = driveFor(letter, *folder, mountHolding(mounts, *folder));

@@ -1,11 +1,11 @@
 #include "FileSystemFolder.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/DirectoryReader.h"
 #include "platform/Failure.h"
 #include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
-#include "platform/DirectoryReader.h"
 
 QString FileSystemFolder::Name() const {
     return m_path.names.isEmpty() ? QString() : m_path.names.last();

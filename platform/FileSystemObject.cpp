@@ -8,7 +8,8 @@
 FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
     ResolvedPath resolved = WinPath::resolve(path);  // 75 and 76 go to the caller as they are
     const QByteArray host = resolved.hostPath();
-    const HostItem::Facts item = host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::followed(host);
+    const HostItem::Facts item =
+        host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::followed(host);
     if (item.error != 0) {
         const int error = item.error;
         throw failureOfHostError(error == EACCES || error == EPERM ? error : ENOENT);

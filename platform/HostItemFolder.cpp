@@ -3,7 +3,6 @@
 #include "platform/HostItem.h"
 #include "platform/WinPath.h"
 
-
 namespace HostItemFolder {
 
 std::optional<QString> windowsFolder(const QByteArray& hostPath) {

@@ -1,11 +1,11 @@
 #include "BrowseCommand.h"
 
-#include "common/widgets/MessageBoxes.h"
-#include "platform/Failure.h"
+#include "common/modMain.h"
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
+#include "common/widgets/MessageBoxes.h"
+#include "platform/Failure.h"
 #include "scan/frmBrowse.h"
-#include "common/modMain.h"
 
 #include <QLineEdit>
 #include <QPointer>

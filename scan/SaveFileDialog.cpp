@@ -1,7 +1,7 @@
 #include "SaveFileDialog.h"
 
-#include "common/widgets/MessageBoxes.h"
 #include "common/Twips.h"
+#include "common/widgets/MessageBoxes.h"
 #include "platform/Failure.h"
 #include "platform/HostFileWriter.h"
 #include "platform/WinPath.h"

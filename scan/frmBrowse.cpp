@@ -1,11 +1,11 @@
 #include "frmBrowse.h"
 
-#include "common/widgets/OwnerWindow.h"
 #include "common/Twips.h"
-#include "platform/CurrentFolder.h"
-#include "platform/Failure.h"
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
+#include "common/widgets/OwnerWindow.h"
+#include "platform/CurrentFolder.h"
+#include "platform/Failure.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

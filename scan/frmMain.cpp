@@ -1,9 +1,9 @@
 #include "frmMain.h"
 
-#include "common/widgets/MessageBoxes.h"
-#include "common/widgets/ProgramIcons.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/ProgramIcons.h"
 #include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"

@@ -1,8 +1,8 @@
 // The folder-scan window's menu bar and its smaller commands.
 #include "frmMain.h"
 
-#include "common/widgets/MessageBoxes.h"
 #include "common/ProgramEnd.h"
+#include "common/widgets/MessageBoxes.h"
 #include "help/frmAbout.h"
 #include "help/frmWebHelp.h"
 #include "info/frmDrive.h"

@@ -3,9 +3,9 @@
 
 #include "common/widgets/MessageBoxes.h"
 #include "scan/ResultsBox.h"
+#include "scan/SaveDialog.h"
 #include "scan/core/RtfWriter.h"
 #include "scan/core/SafeFileWriter.h"
-#include "scan/SaveDialog.h"
 
 #include <QFont>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "MessageBoxes.h"
 
-#include "common/ProgramInfo.h"
 #include "TitledMessageBox.h"
+#include "common/ProgramInfo.h"
 #include "platform/Failure.h"
 
 #include <QApplication>
@@ -36,8 +36,10 @@ namespace MessageBoxes {
 
 Answer show(const Box& box) {
     Box shown = box;
-    if (shown.title.isEmpty()) shown.title = ProgramInfo::title();
-    if (testResponder()) return testResponder()(shown);
+    if (shown.title.isEmpty())
+        shown.title = ProgramInfo::title();
+    if (testResponder())
+        return testResponder()(shown);
 
     TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text,
                              QApplication::activeWindow());
@@ -49,14 +51,18 @@ Answer show(const Box& box) {
         message.setStandardButtons(QMessageBox::Ok);
     }
     const int pressed = message.exec();
-    if (shown.buttons == Buttons::YesNo) return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    if (shown.buttons == Buttons::YesNo)
+        return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
     return Answer::Ok;
 }
 
-void inform(const QString& text) { show({text, QString(), Icon::None, Buttons::Ok}); }
+void inform(const QString& text) {
+    show({text, QString(), Icon::None, Buttons::Ok});
+}
 
 QString unexpectedErrorText(const Failure& failure) {
-    return QStringLiteral("An unexpected error has occured:\nNumber:  %1\nDescription:  %2\nSource:  %3")
+    return QStringLiteral(
+               "An unexpected error has occured:\nNumber:  %1\nDescription:  %2\nSource:  %3")
         .arg(failure.number())
         .arg(failure.description(), failure.source());
 }
@@ -66,8 +72,12 @@ void showUnexpectedErrorCritical(const Failure& failure) {
           Buttons::Ok});
 }
 
-void showUnexpectedError(const Failure& failure) { inform(unexpectedErrorText(failure)); }
+void showUnexpectedError(const Failure& failure) {
+    inform(unexpectedErrorText(failure));
+}
 
-void setResponderForTesting(Responder responder) { testResponder() = std::move(responder); }
+void setResponderForTesting(Responder responder) {
+    testResponder() = std::move(responder);
+}
 
 }  // namespace MessageBoxes

@@ -1,7 +1,7 @@
 #include "SubFolderRead.h"
 
-#include "platform/NameOrder.h"
 #include "platform/DirectoryReader.h"
+#include "platform/NameOrder.h"
 
 void SubFolderRead::read(DirectoryReader& reader, int parentFd, const char* name,
                          const QString& windowsPath, bool keepHandle,

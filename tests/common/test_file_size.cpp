@@ -1,8 +1,8 @@
 // The file info box's size text: the unit rules, the rounding, 64-bit lengths and the items that
 // have no length.
+#include "common/modMain.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
-#include "common/modMain.h"
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 

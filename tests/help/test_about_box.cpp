@@ -16,8 +16,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -309,23 +309,37 @@ void AboutBoxTest::makerLink_data() {
     QTest::addColumn<QString>("opened");   // empty: nothing handed to the opener
     QTest::addColumn<QString>("boxText");  // empty: no message
     const QString noBrowser = QStringLiteral("Unable to open the page:\nhttps://maker.test");
-    QTest::newRow("https") << "https://varelin.example" << "opens" << "varelin.example"
+    QTest::newRow("https") << "https://varelin.example"
+                           << "opens"
+                           << "varelin.example"
                            << "https://varelin.example"
                            << "";
-    QTest::newRow("http with port") << "http://127.0.0.1:8080" << "opens" << "127.0.0.1"
+    QTest::newRow("http with port") << "http://127.0.0.1:8080"
+                                    << "opens"
+                                    << "127.0.0.1"
                                     << "http://127.0.0.1:8080"
                                     << "";
-    QTest::newRow("bare host") << "varelin.example" << "opens" << "varelin.example"
+    QTest::newRow("bare host") << "varelin.example"
+                               << "opens"
+                               << "varelin.example"
                                << "http://varelin.example"
                                << "";
     // xdg-open's answers when it finds nothing to open the page with.
-    QTest::newRow("no browser (3)") << "https://maker.test" << "fails 3" << "maker.test"
+    QTest::newRow("no browser (3)") << "https://maker.test"
+                                    << "fails 3"
+                                    << "maker.test"
                                     << "https://maker.test" << noBrowser;
-    QTest::newRow("browser refused (4)") << "https://maker.test" << "fails 4" << "maker.test"
+    QTest::newRow("browser refused (4)") << "https://maker.test"
+                                         << "fails 4"
+                                         << "maker.test"
                                          << "https://maker.test" << noBrowser;
-    QTest::newRow("no opener installed") << "https://maker.test" << "missing" << "maker.test"
+    QTest::newRow("no opener installed") << "https://maker.test"
+                                         << "missing"
+                                         << "maker.test"
                                          << "" << noBrowser;
-    QTest::newRow("local file refused") << "file:///etc/passwd" << "opens" << ""
+    QTest::newRow("local file refused") << "file:///etc/passwd"
+                                        << "opens"
+                                        << ""
                                         << ""
                                         << "Unable to open the page:\nfile:///etc/passwd";
 }

@@ -1,11 +1,11 @@
 #include "platform/DirectoryListing.h"
+#include "platform/DirectoryReader.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystemObject.h"
 #include "platform/HostNames.h"
 #include "platform/NameOrder.h"
-#include "platform/DirectoryReader.h"
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
 

@@ -1,16 +1,17 @@
 #include "FixtureTree.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 FixtureTree::FixtureTree() : m_dir(QDir::tempPath() + QStringLiteral("/ftfixture-XXXXXX")) {}
 
 FixtureTree::~FixtureTree() {
-    for (const QString& relative : m_locked) ::chmod(hostBytes(relative).constData(), 0755);
+    for (const QString& relative : m_locked)
+        ::chmod(hostBytes(relative).constData(), 0755);
 }
 
 FixtureTree& FixtureTree::folder(const QString& relative) {
@@ -33,7 +34,8 @@ FixtureTree& FixtureTree::rawFile(const QString& parentRelative, const QByteArra
     folder(parentRelative);
     const QByteArray path = hostBytes(parentRelative) + '/' + hostName;
     const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return *this;
 }
 

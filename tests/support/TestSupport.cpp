@@ -5,9 +5,9 @@
 #include "platform/CurrentFolder.h"
 #include "platform/DriveTable.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QSettings>
-#include <unistd.h>
 
 SettingsSandbox::SettingsSandbox() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
@@ -40,6 +40,10 @@ ProgramEndRecorder::ProgramEndRecorder() {
     ProgramEnd::setHandlerForTesting([this] { ++m_count; });
 }
 
-ProgramEndRecorder::~ProgramEndRecorder() { ProgramEnd::setHandlerForTesting({}); }
+ProgramEndRecorder::~ProgramEndRecorder() {
+    ProgramEnd::setHandlerForTesting({});
+}
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}

@@ -1,7 +1,7 @@
 #include "WalkRun.h"
+#include "platform/DirectoryReader.h"
 #include "platform/Failure.h"
 #include "platform/FaultInjection.h"
-#include "platform/DirectoryReader.h"
 #include "scan/core/ResultsReport.h"
 #include "support/FixtureTree.h"
 #include "support/TestSupport.h"
