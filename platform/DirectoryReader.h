@@ -34,6 +34,11 @@ public:
     // Descriptors the process may still open: its limit (ulimit -n) less those open now.
     // A large number when the host does not tell.
     [[nodiscard]] static int freeDescriptors();
+    // Whether an error number says that the process (or the host) has no descriptor to spare.
+    [[nodiscard]] static bool isOutOfDescriptors(int error);
+    // Whether it says nothing about the folder but about the process: out of descriptors or of
+    // memory.
+    [[nodiscard]] static bool isOutOfResources(int error);
 
     // Reads every entry of an open folder ("." and ".." left out) into listing, in the host's
     // order. Returns 0, or the errno of a failed read; the listing is empty then.

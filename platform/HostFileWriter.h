@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -50,5 +51,8 @@ using Pieces = std::function<QByteArray()>;
 [[nodiscard]] bool isFolder(const QByteArray& hostPath);
 // True when something of that name exists (a dangling link included).
 [[nodiscard]] bool exists(const QByteArray& hostPath);
+
+// A Result's host error in the words the program's users know from their own system's messages.
+[[nodiscard]] QString causeOfHostError(int hostError);
 
 }  // namespace HostFileWriter

@@ -73,13 +73,21 @@ void DirectoryReader::close(int fd) {
         ::close(fd);
 }
 
+bool DirectoryReader::isOutOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
+bool DirectoryReader::isOutOfResources(int error) {
+    return isOutOfDescriptors(error) || error == ENOMEM;
+}
+
 int DirectoryReader::freeDescriptors() {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return plentyOfDescriptors;
     const int most = int(std::min<rlim_t>(limit.rlim_cur, plentyOfDescriptors));
     const int fd = openFolder(QByteArrayLiteral("/proc/self/fd"));
-    if (fd == -EMFILE || fd == -ENFILE)
+    if (isOutOfDescriptors(-fd))
         return 0;
     if (fd < 0)
         return most;

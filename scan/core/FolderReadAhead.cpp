@@ -4,7 +4,6 @@
 #include "platform/HostNames.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -193,7 +192,7 @@ void FolderReadAhead::work() {
         result.read(reader, parent->fd(), batch.name(task.index), batch.windowsPath(task.index),
                     true, m_tally);
         parent.reset();
-        if (result.error == EMFILE || result.error == ENFILE)
+        if (DirectoryReader::isOutOfDescriptors(result.error))
             shrinkAfterRefusal();  // the walk reads this folder again itself
         std::shared_ptr<Batch> childBatch;
         if (result.handle) {

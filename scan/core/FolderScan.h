@@ -83,7 +83,7 @@ signals:
     // then the report's lines ("25.00%  Loaded Results...").
     void progress(const QString& caption);
     // Now and then while the walk runs (every few hundred folders), so that the window can
-    // repaint a caption that changed meanwhile.
+    // repaint and answer the desktop while a big folder is walked.
     void heartbeat();
     void completed(const QString& path);
     void aborted();

@@ -7,7 +7,6 @@
 #include "scan/core/FolderReadAhead.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <thread>
 
@@ -32,7 +31,7 @@ void increment(qint64& counter) {
 // Errors that say nothing about the folder but about the process: they end the walk, unless
 // giving descriptors back lets the walk go on.
 bool endsTheWalk(int hostError) {
-    return hostError == EMFILE || hostError == ENFILE || hostError == ENOMEM;
+    return DirectoryReader::isOutOfResources(hostError);
 }
 
 // How a walk shares the descriptors the process has free when it starts. The rest of the

@@ -41,12 +41,11 @@ public:
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Called now and then while the walk runs (every few hundred folders), so that the window
-    // can repaint a caption that changed meanwhile.
+    // can repaint and answer the desktop while a big folder is walked.
     using Heartbeat = std::function<void()>;
     void setHeartbeat(Heartbeat heartbeat) { m_heartbeat = std::move(heartbeat); }
     // Worker threads that read folders ahead; 0 reads every folder on the calling thread.
     void setReadAheadThreads(int threads) { m_readAheadThreads = threads < 0 ? 0 : threads; }
-    [[nodiscard]] int readAheadThreads() const { return m_readAheadThreads; }
     // What this machine is given by default: one worker per further processor, at most 8.
     [[nodiscard]] static int defaultReadAheadThreads();
     // The workers the last walk started with: fewer than asked for when the process had few

@@ -9,63 +9,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 
 namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("SafeFileWriter", text);
-}
-
-// A host error in the words the program's users know from their own system's messages.
-QString causeOfHostError(int hostError) {
-    switch (hostError) {
-        case ENOSPC:
-            return tr("There is not enough space on the drive.");
-        case EDQUOT:
-            return tr("Your disk quota on the drive is used up.");
-        case EACCES:
-        case EPERM:
-            return tr("Access is denied.");
-        case ENOENT:
-        case ENOTDIR:
-            return tr("The path was not found: the folder does not exist.");
-        case ENAMETOOLONG:
-            return tr("The file name or the path is too long.");
-        case EROFS:
-            return tr("The drive is read-only.");
-        case EIO:
-            return tr("The drive reported an I/O error.");
-        case EFBIG:
-            return tr("The file is too large for the drive.");
-        case ELOOP:
-            return tr("The path leads through too many links.");
-        case EBUSY:
-        case ETXTBSY:
-            return tr("The file is in use.");
-        case ENOMEM:
-            return tr("There is not enough memory.");
-        case EMFILE:
-        case ENFILE:
-            return tr("Too many files are open.");
-        case EEXIST:
-            return tr("Another file of that name appeared while it was saved.");
-        case EINVAL:
-            return tr("The file name is not valid on this drive.");
-        case ENXIO:
-        case ENODEV:
-        case ENOMEDIUM:
-        case ENOTCONN:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ETIMEDOUT:
-        case ESTALE:
-            return tr("The drive is not available.");
-        default:
-            return QString::fromLocal8Bit(std::strerror(hostError)) + u'.';
-    }
 }
 
 QString causeOf(const HostFileWriter::Result& result) {
@@ -90,7 +39,7 @@ QString causeOf(const HostFileWriter::Result& result) {
         case Outcome::Changed:
             return tr("Another program replaced the file while it was saved.");
         case Outcome::HostError:
-            return causeOfHostError(result.hostError);
+            return HostFileWriter::causeOfHostError(result.hostError);
         case Outcome::Written:
             break;
     }
