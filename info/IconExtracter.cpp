@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <cerrno>
 
 namespace {
 
@@ -67,7 +66,7 @@ void IconExtracter::ShowPathIcon(QString& path) {
         ShowDriveIcon(resolved.windowsPath());
         return;
     }
-    const HostItem::Facts item = host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::itself(host);
+    const HostItem::Facts item = HostItem::itself(host);  // an empty path is not found
     if (item.error != 0) {
         clear();
         return;
