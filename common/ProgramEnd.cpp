@@ -1,13 +1,11 @@
 #include "ProgramEnd.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-std::function<void()>& testHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
+std::atomic<ProgramEnd::Ending*> endingInUse{nullptr};
 
 std::function<void()>& lastStep() {
     static std::function<void()> step;
@@ -18,8 +16,8 @@ std::function<void()>& lastStep() {
 namespace ProgramEnd {
 
 void endNow() {
-    if (testHandler()) {
-        testHandler()();
+    if (Ending* ending = endingInUse.load(std::memory_order_acquire)) {
+        ending->end();
         return;
     }
     if (lastStep())
@@ -34,8 +32,8 @@ void setLastStep(std::function<void()> step) {
     lastStep() = std::move(step);
 }
 
-void setHandlerForTesting(std::function<void()> handler) {
-    testHandler() = std::move(handler);
+void useEnding(Ending* ending) {
+    endingInUse.store(ending, std::memory_order_release);
 }
 
 }  // namespace ProgramEnd

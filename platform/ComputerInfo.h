@@ -2,16 +2,28 @@
 
 #include <QByteArray>
 #include <QtGlobal>
-#include <functional>
 #include <optional>
 
 // The computer's name and the user's login name as the host gives them (8-bit text).
 namespace ComputerInfo {
-// gethostname(); nothing when the call fails.
+// The names as the source in use gives them. The host's: gethostname(), nothing when the call
+// fails; the login name of the effective user (the password database's entry), nothing when the
+// user has no entry.
 [[nodiscard]] std::optional<QByteArray> computerName();
-// The login name of the effective user (the password database's entry); nothing when the user
-// has no entry.
 [[nodiscard]] std::optional<QByteArray> userName();
+
+// Where the names come from. The base class is the host's; another can be put in place (the
+// tests give names of every length, and names that cannot be read).
+class Names {
+public:
+    virtual ~Names() = default;
+    [[nodiscard]] virtual std::optional<QByteArray> computerName() const;
+    [[nodiscard]] virtual std::optional<QByteArray> userName() const;
+
+    [[nodiscard]] static const Names& host();
+};
+// The names used from now on; nullptr for the host's. They must outlive their use.
+void useNames(const Names* names);
 
 // Whether the process runs with the administrator's rights (root).
 [[nodiscard]] bool runsAsAdministrator();
@@ -19,9 +31,4 @@ namespace ComputerInfo {
 // The most address space the process may take (its soft limit, as `ulimit -v` sets it), in
 // bytes; nothing when it is not limited.
 [[nodiscard]] std::optional<qint64> addressSpaceLimit();
-
-// Tests replace the host's answers; an empty function goes back to the host.
-using NameSource = std::function<std::optional<QByteArray>()>;
-void setComputerNameSourceForTesting(NameSource source);
-void setUserNameSourceForTesting(NameSource source);
 }  // namespace ComputerInfo

@@ -2,11 +2,15 @@
 
 #include "platform/Failure.h"
 
+#include <atomic>
+
 namespace {
 
-DriveInfo::SpaceSource& spaceSource() {
-    static DriveInfo::SpaceSource source;
-    return source;
+std::atomic<const DriveInfo::Source*> sourceInUse{nullptr};
+
+const DriveInfo::Source& source() {
+    const DriveInfo::Source* given = sourceInUse.load(std::memory_order_acquire);
+    return given ? *given : DriveInfo::Source::host();
 }
 
 bool isDriveLetter(QChar c) {
@@ -31,6 +35,10 @@ unsigned typeOf(const DriveTable::Drive& drive) {
 }
 
 unsigned driveType(const QString& rootText) {
+    return source().driveType(rootText);
+}
+
+unsigned Source::driveType(const QString& rootText) const {
     const bool rootSpelling =
         (rootText.size() == 2 ||
          (rootText.size() == 3 && (rootText.at(2) == u'\\' || rootText.at(2) == u'/'))) &&
@@ -47,13 +55,20 @@ Space space(QChar letter) {
     const DriveTable::Drive* drive = DriveTable::current().find(letter);
     if (drive == nullptr)
         throw Failure::fromNumber(ErrorNumber::DeviceUnavailable);
-    if (spaceSource())
-        return spaceSource()(*drive);
-    return spaceOfHostFolder(drive->hostRootPath());
+    return source().space(*drive);
 }
 
-void setSpaceSourceForTesting(SpaceSource source) {
-    spaceSource() = std::move(source);
+Space Source::space(const DriveTable::Drive& drive) const {
+    return spaceOfHostFolder(drive.hostRootPath());
+}
+
+const Source& Source::host() {
+    static const Source source;
+    return source;
+}
+
+void useSource(const Source* source) {
+    sourceInUse.store(source, std::memory_order_release);
 }
 
 }  // namespace DriveInfo

@@ -3,7 +3,6 @@
 #include "platform/DriveTable.h"
 
 #include <QString>
-#include <functional>
 
 // What the drive information dialog asks about a drive: its type number, as the system's
 // GetDriveTypeA answers it, and its free and total space.
@@ -19,8 +18,9 @@ constexpr unsigned CdRom = 5;
 constexpr unsigned RamDisk = 6;
 }  // namespace Type
 
-// The type number of a root text. Only exactly "x:" or "x:\" (either case, "/" too) of a drive in
-// the table is a root; every other text, and a letter that names no drive, gives NoRootDir.
+// The type number of a root text, as the source in use answers it. The host's: only exactly "x:"
+// or "x:\" (either case, "/" too) of a drive in the table is a root; every other text, and a
+// letter that names no drive, gives NoRootDir. Another source may throw Failure.
 [[nodiscard]] unsigned driveType(const QString& rootText);
 // The type number of a drive in the table, by its file system and the kernel's removable flag.
 [[nodiscard]] unsigned typeOf(const DriveTable::Drive& drive);
@@ -35,16 +35,27 @@ struct Space {
     [[nodiscard]] qint64 used() const { return total - free; }
 };
 
-// The space of a drive of the table. Throws Failure 68 when the letter names no drive and 71
-// (disk not ready) when the drive cannot report its space (no medium, a server that is gone).
+// The space of a drive of the table, as the source in use answers it. Throws Failure 68 when the
+// letter names no drive and 71 (disk not ready) when the drive cannot report its space (no medium,
+// a server that is gone).
 [[nodiscard]] Space space(QChar letter);
 
 // The space of the file system that holds a host folder, as the host counts it. Throws Failure
 // 71 (disk not ready) when the host cannot tell (no medium, a server that is gone).
 [[nodiscard]] Space spaceOfHostFolder(const QByteArray& hostFolder);
 
-// Replaces where space() reads from (tests use it to show a drive of known size); an empty
-// function goes back to the host's file systems.
-using SpaceSource = std::function<Space(const DriveTable::Drive&)>;
-void setSpaceSourceForTesting(SpaceSource source);
+// Where driveType() and space() take their answers. The base class is the host's: the drive
+// table's file system and removable flag, and the file system's own figures. Another can be put
+// in place (the tests show drives of types and sizes that no test drive has).
+class Source {
+public:
+    virtual ~Source() = default;
+    [[nodiscard]] virtual unsigned driveType(const QString& rootText) const;
+    // The space of a drive of the table; throws Failure 71 as space() does.
+    [[nodiscard]] virtual Space space(const DriveTable::Drive& drive) const;
+
+    [[nodiscard]] static const Source& host();
+};
+// The source used from now on; nullptr for the host's. It must outlive its use.
+void useSource(const Source* source);
 }  // namespace DriveInfo

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <limits>
@@ -11,17 +12,18 @@
 
 namespace {
 
-ComputerInfo::NameSource& computerSource() {
-    static ComputerInfo::NameSource source;
-    return source;
+std::atomic<const ComputerInfo::Names*> namesInUse{nullptr};
+
+const ComputerInfo::Names& names() {
+    const ComputerInfo::Names* given = namesInUse.load(std::memory_order_acquire);
+    return given ? *given : ComputerInfo::Names::host();
 }
 
-ComputerInfo::NameSource& userSource() {
-    static ComputerInfo::NameSource source;
-    return source;
-}
+}  // namespace
 
-std::optional<QByteArray> hostComputerName() {
+namespace ComputerInfo {
+
+std::optional<QByteArray> Names::computerName() const {
     char name[HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name) != 0)
         return std::nullopt;
@@ -29,7 +31,7 @@ std::optional<QByteArray> hostComputerName() {
     return QByteArray(name);
 }
 
-std::optional<QByteArray> hostUserName() {
+std::optional<QByteArray> Names::userName() const {
     long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 4096);
     passwd entry{};
@@ -46,9 +48,14 @@ std::optional<QByteArray> hostUserName() {
     }
 }
 
-}  // namespace
+const Names& Names::host() {
+    static const Names names;
+    return names;
+}
 
-namespace ComputerInfo {
+void useNames(const Names* names) {
+    namesInUse.store(names, std::memory_order_release);
+}
 
 bool runsAsAdministrator() {
     return ::geteuid() == 0;
@@ -62,18 +69,11 @@ std::optional<qint64> addressSpaceLimit() {
 }
 
 std::optional<QByteArray> computerName() {
-    return computerSource() ? computerSource()() : hostComputerName();
+    return names().computerName();
 }
 
 std::optional<QByteArray> userName() {
-    return userSource() ? userSource()() : hostUserName();
-}
-
-void setComputerNameSourceForTesting(NameSource source) {
-    computerSource() = std::move(source);
-}
-void setUserNameSourceForTesting(NameSource source) {
-    userSource() = std::move(source);
+    return names().userName();
 }
 
 }  // namespace ComputerInfo

@@ -11,10 +11,6 @@
 #include <QStringList>
 
 namespace {
-SaveDialog::Responder& testResponder() {
-    static SaveDialog::Responder responder;
-    return responder;
-}
 
 // The host path of a Windows path (or of a host path, "/..." or "~..."), for the dialog that
 // browses the host, as a path text that keeps every byte; empty when the text names nothing.
@@ -40,10 +36,13 @@ QStringList SaveDialog::filterNames() const {
 }
 
 void SaveDialog::ShowSave() {
-    if (testResponder()) {
-        testResponder()(*this);
-        return;
-    }
+    if (m_answerer)
+        m_answerer->answer(*this);
+    else
+        askTheUser();
+}
+
+void SaveDialog::askTheUser() {
     const QStringList names = filterNames();
     // The start folder comes as a Windows path; the dialog itself browses the host.
     SaveFileDialog dialog(m_owner, DialogTitle, hostPathText(InitDir));
@@ -70,8 +69,4 @@ void SaveDialog::ShowSave() {
     FilterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
     if (FilterIndex == 0)
         FilterIndex = 1;
-}
-
-void SaveDialog::setResponderForTesting(Responder responder) {
-    testResponder() = std::move(responder);
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -30,11 +29,19 @@ public:
     // The display names of the filter's choices, in order ("Text File (*.txt)", ...).
     [[nodiscard]] QStringList filterNames() const;
 
-    // Tests answer the dialog instead of a person: the responder sets Filename and FilterIndex
-    // (0 for a cancel) on the dialog it is given.
-    using Responder = std::function<void(SaveDialog&)>;
-    static void setResponderForTesting(Responder responder);
+    // Who answers ShowSave: the user, in Qt's save dialog, unless another answerer was given.
+    // An answerer sets Filename and FilterIndex (0 for a cancel) on the dialog it is given.
+    class Answerer {
+    public:
+        virtual ~Answerer() = default;
+        virtual void answer(SaveDialog& dialog) = 0;
+    };
+    // nullptr: the user again. The answerer must outlive its use.
+    void setAnswerer(Answerer* answerer) { m_answerer = answerer; }
 
 private:
+    void askTheUser();
+
     QWidget* m_owner;
+    Answerer* m_answerer = nullptr;
 };

@@ -7,13 +7,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <atomic>
 
 namespace {
 
-MessageBoxes::Responder& testResponder() {
-    static MessageBoxes::Responder responder;
-    return responder;
-}
+std::atomic<MessageBoxes::Responder*> responderInUse{nullptr};
 
 QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     switch (icon) {
@@ -31,17 +29,15 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+class HostResponder : public MessageBoxes::Responder {
+public:
+    MessageBoxes::Answer answer(const MessageBoxes::Box& shown) override;
+};
+
 }  // namespace
 
-namespace MessageBoxes {
-
-Answer show(const Box& box) {
-    Box shown = box;
-    if (shown.title.isEmpty())
-        shown.title = ProgramInfo::title();
-    if (testResponder())
-        return testResponder()(shown);
-
+MessageBoxes::Answer HostResponder::answer(const MessageBoxes::Box& shown) {
+    using namespace MessageBoxes;
     TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text,
                              QApplication::activeWindow());
     message.setTextFormat(Qt::PlainText);
@@ -57,6 +53,16 @@ Answer show(const Box& box) {
     if (shown.buttons == Buttons::YesNo)
         return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
     return Answer::Ok;
+}
+
+namespace MessageBoxes {
+
+Answer show(const Box& box) {
+    Box shown = box;
+    if (shown.title.isEmpty())
+        shown.title = ProgramInfo::title();
+    Responder* responder = responderInUse.load(std::memory_order_acquire);
+    return (responder ? *responder : hostResponder()).answer(shown);
 }
 
 void inform(const QString& text) {
@@ -81,8 +87,13 @@ void showUnexpectedError(const Failure& failure) {
     inform(unexpectedErrorText(failure));
 }
 
-void setResponderForTesting(Responder responder) {
-    testResponder() = std::move(responder);
+Responder& hostResponder() {
+    static HostResponder responder;
+    return responder;
+}
+
+void useResponder(Responder* responder) {
+    responderInUse.store(responder, std::memory_order_release);
 }
 
 }  // namespace MessageBoxes

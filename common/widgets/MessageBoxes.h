@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class Failure;
 class QWidget;
 
 // Every message box of the program is built here. A box has a text, a title (the program's
-// title unless given), an icon and a button set. Tests install a responder that records each
-// box and answers it instead of showing a window.
+// title unless given), an icon and a button set. A responder answers each box: the host's shows
+// it as a modal window; another can be put in place (the tests' records each box and answers it
+// without a window).
 namespace MessageBoxes {
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, YesNo };
@@ -36,6 +36,14 @@ void showUnexpectedErrorCritical(const Failure& failure);
 // The other windows' form: OK only, no icon, the program's title.
 void showUnexpectedError(const Failure& failure);
 
-using Responder = std::function<Answer(const Box&)>;
-void setResponderForTesting(Responder responder);  // empty function shows real boxes again
+class Responder {
+public:
+    virtual ~Responder() = default;
+    // The button pressed; the box's title is filled in.
+    virtual Answer answer(const Box& box) = 0;
+};
+// The host's: a modal box over the active window, waiting for the user.
+[[nodiscard]] Responder& hostResponder();
+// The responder every box goes to from now on; nullptr for the host's. It must outlive its use.
+void useResponder(Responder* responder);
 }  // namespace MessageBoxes

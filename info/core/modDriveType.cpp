@@ -9,11 +9,6 @@
 
 namespace {
 
-modDriveType::TypeSource& typeSource() {
-    static modDriveType::TypeSource source;
-    return source;
-}
-
 QString failureText(int number, const QString& source, const QString& description) {
     return QCoreApplication::translate(
                "modDriveType",
@@ -29,7 +24,7 @@ namespace modDriveType {
 QString DriveTypeText(const QString& root) {
     unsigned type = 0;
     try {
-        type = typeSource() ? typeSource()(root) : DriveInfo::driveType(root);
+        type = DriveInfo::driveType(root);
     } catch (const Failure& failure) {
         return failureText(failure.number(), failure.source(), failure.description());
     } catch (const std::bad_alloc&) {
@@ -55,10 +50,6 @@ QString DriveTypeText(const QString& root) {
             return QCoreApplication::translate("modDriveType", "Unable to detect\n") +
                    QString::number(type);
     }
-}
-
-void setTypeSourceForTesting(TypeSource source) {
-    typeSource() = std::move(source);
 }
 
 }  // namespace modDriveType

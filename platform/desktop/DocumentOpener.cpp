@@ -3,25 +3,20 @@
 #include "platform/Failure.h"
 #include "platform/HostItem.h"
 #include "platform/WinPath.h"
+#include "platform/desktop/ProgramStarter.h"
 
 #include <QDesktopServices>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
 
-DocumentOpener::Opener& testOpener() {
-    static DocumentOpener::Opener opener;
-    return opener;
-}
-
 // The desktop's opener gets the address as its one argument, so that it reaches the document
 // byte for byte; Qt's own opener would pass it through QUrl first.
 bool launch(const QByteArray& address) {
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    ProgramStarter& starter = ProgramStarter::inUse();
+    const QString opener = starter.find(QStringLiteral("xdg-open"));
     if (!opener.isEmpty())
-        return QProcess::startDetached(opener, {QString::fromLatin1(address)});
+        return starter.startDetached(opener, {QString::fromLatin1(address)});
     const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
     if (!url.isValid() || url.toEncoded() != address)
         return false;  // an address Qt cannot carry unchanged
@@ -54,14 +49,7 @@ bool isThere(const QByteArray& hostPath) {
 }
 
 bool handOver(const QByteArray& hostPath) {
-    const QByteArray address = addressOfHostPath(hostPath);
-    if (testOpener())
-        return testOpener()(address);
-    return launch(address);
-}
-
-void setOpenerForTesting(Opener opener) {
-    testOpener() = std::move(opener);
+    return launch(addressOfHostPath(hostPath));
 }
 
 }  // namespace DocumentOpener

@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 // The shell's "open" for a document: hands a file or folder to the desktop's default
-// application. Never builds a command line; the path travels as a file address that carries the
-// host path's exact bytes.
+// application, through the desktop's opener (xdg-open) as ProgramStarter::inUse() starts it. Never
+// builds a command line; the path travels as a file address that carries the host path's exact
+// bytes.
 namespace DocumentOpener {
 // The text is a Windows path; a relative one (a bare name) is resolved against the program's
 // current folder. False when the text names nothing that exists or the desktop refused it.
@@ -23,9 +23,4 @@ namespace DocumentOpener {
 // percent-encoded one by one, so that a name that is not valid UTF-8 still reaches its own file
 // (QUrl would put U+FFFD in its place).
 [[nodiscard]] QByteArray addressOfHostPath(const QByteArray& hostPath);
-
-// Tests catch the address instead of starting an application; an empty function restores the
-// desktop.
-using Opener = std::function<bool(const QByteArray& address)>;
-void setOpenerForTesting(Opener opener);
 }  // namespace DocumentOpener

@@ -1,10 +1,11 @@
 #include "WebPageOpener.h"
 
+#include "platform/desktop/ProgramStarter.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -12,23 +13,13 @@ namespace {
 // browser's own ending and says nothing about the page.
 constexpr qint64 failureWindowMs = 15000;
 
-QString& openerProgramOverride() {
-    static QString program;
-    return program;
-}
-
-QString openerProgram() {
-    if (!openerProgramOverride().isEmpty())
-        return openerProgramOverride();
-    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-}
-
 }  // namespace
 
 namespace WebPageOpener {
 
 void open(const QUrl& url, FailureHandler failed) {
-    const QString program = openerProgram();
+    ProgramStarter& starter = ProgramStarter::inUse();
+    const QString program = starter.find(QStringLiteral("xdg-open"));
     if (program.isEmpty()) {
         // No opener of our own to watch: Qt's answer is all there is.
         if (!QDesktopServices::openUrl(url) && failed)
@@ -67,11 +58,7 @@ void open(const QUrl& url, FailureHandler failed) {
                          process->deleteLater();
                      });
     started->start();
-    process->start();
-}
-
-void setOpenerProgramForTesting(const QString& program) {
-    openerProgramOverride() = program;
+    starter.start(*process);
 }
 
 }  // namespace WebPageOpener

@@ -5,7 +5,7 @@
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "help/frmWebHelp.h"
-#include "platform/desktop/WebPageOpener.h"
+#include "platform/desktop/ProgramStarter.h"
 #include "support/DrawnInk.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
@@ -46,6 +46,21 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// While alive, the page opener starts this program for the desktop's opener.
+class OpenerProgram : public ProgramStarter {
+public:
+    explicit OpenerProgram(QString program) : m_program(std::move(program)) {
+        ProgramStarter::use(this);
+    }
+    ~OpenerProgram() override { ProgramStarter::use(nullptr); }
+    OpenerProgram(const OpenerProgram&) = delete;
+    OpenerProgram& operator=(const OpenerProgram&) = delete;
+    [[nodiscard]] QString find(const QString&) const override { return m_program; }
+
+private:
+    QString m_program;
 };
 
 frmAbout* showAbout() {
@@ -385,8 +400,7 @@ void AboutBoxTest::makerLink() {
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    WebPageOpener::setOpenerProgramForTesting(program);
-    const auto restore = qScopeGuard([] { WebPageOpener::setOpenerProgramForTesting({}); });
+    const OpenerProgram openerInUse(program);  // "missing": a program that is not there
 
     frmAbout* box = showAbout();
     QCOMPARE(box->Label1->text(), label);

@@ -3,14 +3,14 @@
 // reopening, the removable-drive icon, drives that cannot report their space, and the names.
 #include "common/widgets/DriveListBox.h"
 #include "info/IconExtracter.h"
-#include "info/core/modDriveType.h"
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
-#include "platform/ComputerInfo.h"
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
+#include "support/ComputerNamesStandIn.h"
 #include "support/DrawnInk.h"
+#include "support/DriveSourceStandIn.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
@@ -111,21 +111,19 @@ private slots:
         m_sandbox.setRaw("Drives/D", m_tree.hostPath());
         DriveTable::reload();
         // C: a quarter free; D: a tenth used.
-        DriveInfo::setSpaceSourceForTesting([](const DriveTable::Drive& drive) {
+        m_drives.spaceFor = [](const DriveTable::Drive& drive) {
             if (drive.letter == u'C')
                 return DriveInfo::Space{25000000000LL, 25000000000LL, 100000000000LL};
             return DriveInfo::Space{900000, 900000, 1000000};
-        });
-        modDriveType::setTypeSourceForTesting([](const QString& root) {
+        };
+        m_drives.typeFor = [](const QString& root) {
             return root.startsWith(u'c') ? DriveInfo::Type::Fixed : DriveInfo::Type::Remote;
-        });
+        };
     }
     void cleanup() {
         WindowTest::cleanup();
-        DriveInfo::setSpaceSourceForTesting({});
-        modDriveType::setTypeSourceForTesting({});
-        ComputerInfo::setComputerNameSourceForTesting({});
-        ComputerInfo::setUserNameSourceForTesting({});
+        m_names.computer = nullptr;
+        m_names.user = nullptr;
         QLocale::setDefault(QLocale::system());
     }
 
@@ -296,9 +294,9 @@ private slots:
     }
 
     void aRemovableDriveDrawsItsIconAndLeavesTheBoxAlone() {
-        modDriveType::setTypeSourceForTesting([](const QString& root) {
+        m_drives.typeFor = [](const QString& root) {
             return root.startsWith(u'd') ? DriveInfo::Type::Removable : DriveInfo::Type::Fixed;
-        });
+        };
         Seen seen;
         withDialog(openFrame(), [&](frmDrive* dialog) {
             dialog->Drive1->setDrive(QStringLiteral("D:\\anything"));
@@ -318,11 +316,11 @@ private slots:
     void drivesThatCannotTellTheirShare() {
         QFETCH(bool, throws);
         QFETCH(QString, spaceText);
-        DriveInfo::setSpaceSourceForTesting([throws](const DriveTable::Drive&) -> DriveInfo::Space {
+        m_drives.spaceFor = [throws](const DriveTable::Drive&) -> DriveInfo::Space {
             if (throws)
                 throw Failure::fromNumber(ErrorNumber::DiskNotReady);
             return {0, 0, 0};
-        });
+        };
         Seen seen;
         withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, QStringLiteral("Fixed Drive"));  // the steps before ran
@@ -347,11 +345,11 @@ private slots:
     void typeTextsThatAreNotATypeLandInTheBox() {
         QFETCH(bool, throws);
         QFETCH(QString, text);
-        modDriveType::setTypeSourceForTesting([throws](const QString&) -> unsigned {
+        m_drives.typeFor = [throws](const QString&) -> unsigned {
             if (throws)
                 throw Failure::fromNumber(ErrorNumber::InvalidArgument);
             return 0;
-        });
+        };
         Seen seen;
         withDialog(openFrame(), [&](frmDrive* dialog) { seen = look(dialog); });
         QCOMPARE(seen.type, text);
@@ -371,17 +369,16 @@ private slots:
         QFETCH(bool, computerFails);
         QFETCH(QString, computer);
         QFETCH(QString, user);
-        ComputerInfo::setComputerNameSourceForTesting(
-            [computerFails]() -> std::optional<QByteArray> {
-                if (computerFails)
-                    return std::nullopt;
-                return QByteArray("box");
-            });
-        ComputerInfo::setUserNameSourceForTesting([computerFails]() -> std::optional<QByteArray> {
+        m_names.computer = [computerFails]() -> std::optional<QByteArray> {
+            if (computerFails)
+                return std::nullopt;
+            return QByteArray("box");
+        };
+        m_names.user = [computerFails]() -> std::optional<QByteArray> {
             if (!computerFails)
                 return std::nullopt;
             return QByteArray("tester");
-        });
+        };
         Seen first, afterChange;
         withDialog(openFrame(), [&](frmDrive* dialog) {
             first = look(dialog);
@@ -396,6 +393,8 @@ private slots:
 
 private:
     FixtureTree m_tree;
+    DriveSourceStandIn m_drives;
+    ComputerNamesStandIn m_names;
 };
 
 QTEST_MAIN(DriveDialogTest)

@@ -5,10 +5,10 @@
 #include "info/IconExtracter.h"
 #include "info/frmFile.h"
 #include "platform/DriveTable.h"
-#include "platform/desktop/DocumentOpener.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OpenerRecorder.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
@@ -48,15 +48,8 @@ class FileBoxTest : public WindowTest {
 private slots:
     void init() {
         WindowTest::init();
-        m_opened.clear();
-        DocumentOpener::setOpenerForTesting([this](const QByteArray& address) {
-            m_opened << hostPathOf(address);
-            return true;
-        });
-    }
-    void cleanup() {
-        WindowTest::cleanup();
-        DocumentOpener::setOpenerForTesting({});
+        m_opener.addresses.clear();
+        m_opener.answer = true;
     }
 
     void aFreshBoxAndItsWindow() {
@@ -146,7 +139,7 @@ private slots:
         // "Open" hands over the item itself, also once another folder is the current one.
         window->Text1->setText(QStringLiteral("C:\\"));
         QTest::mouseClick(box->Label3, Qt::LeftButton);
-        QCOMPARE(m_opened, QList<QByteArray>{tree.hostBytes("a.txt")});
+        QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("a.txt")});
         QVERIFY(m_boxes.boxes.isEmpty());
 
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("sub")));
@@ -192,7 +185,7 @@ private slots:
         QCOMPARE(box->Label2->text(), tree.windowsPath("T/" + node));
         QTest::mouseClick(box->Label3, Qt::LeftButton);
         QVERIFY(m_boxes.boxes.isEmpty());
-        QCOMPARE(m_opened, QList<QByteArray>{tree.hostBytes("T/" + node)});
+        QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("T/" + node)});
     }
 
     void aPathWithoutALengthKeepsTheCaptionButNotTheTarget() {
@@ -210,7 +203,7 @@ private slots:
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
         QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
         QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(opened().isEmpty());
         QCOMPARE(box->Label2->text(), QStringLiteral("gone.txt"));
     }
 
@@ -232,7 +225,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), box->Label3);
         QTest::keyClick(box->Label3, Qt::Key(key));
-        QCOMPARE(m_opened, QList<QByteArray>{tree.hostBytes("a.txt")});
+        QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("a.txt")});
     }
 
     void openBeforeAnyFillAndARefusingDesktop() {
@@ -242,8 +235,8 @@ private slots:
         DriveTable::reload();
         openFrame();
         frmFile::box()->Label3_Click();
-        QCOMPARE(m_opened, QList<QByteArray>{tree.hostBytes("Personal Files")});
-        DocumentOpener::setOpenerForTesting([](const QByteArray&) { return false; });
+        QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("Personal Files")});
+        m_opener.answer = false;
         frmFile::box()->Label3_Click();
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
     }
@@ -443,7 +436,15 @@ private slots:
     }
 
 private:
-    QList<QByteArray> m_opened;  // the host paths handed to the desktop
+    // The host paths handed to the desktop.
+    [[nodiscard]] QList<QByteArray> opened() const {
+        QList<QByteArray> paths;
+        for (const QByteArray& address : m_opener.addresses)
+            paths << hostPathOf(address);
+        return paths;
+    }
+
+    OpenerRecorder m_opener;
 };
 
 QTEST_MAIN(FileBoxTest)

@@ -7,6 +7,7 @@
 #include "scan/core/RtfWriter.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/SaveAnswer.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -107,12 +108,11 @@ private slots:
 
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/big-report-XXXXXX"));
         const auto save = [&](const QString& name, int choice) {
-            SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+            const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
                 dialog.Filename = folder.filePath(name);
                 dialog.FilterIndex = choice;
             });
             window->mnuFileSaveInfo->trigger();
-            SaveDialog::setResponderForTesting({});
         };
 
         // Plain text: the very bytes, nothing beside the file.

@@ -6,10 +6,12 @@
 #include "info/frmFile.h"
 #include "platform/HostNames.h"
 #include "platform/desktop/DocumentOpener.h"
+#include "platform/desktop/ProgramStarter.h"
 #include "scan/ResultsBox.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OpenerRecorder.h"
 #include "support/WindowTest.h"
 
 #include <QFile>
@@ -62,17 +64,9 @@ class HostileNamesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    // "Open" is caught here instead of starting an application.
-    void initTestCase() {
-        DocumentOpener::setOpenerForTesting([this](const QByteArray& address) {
-            m_opened << address;
-            return true;
-        });
-    }
-    void cleanupTestCase() { DocumentOpener::setOpenerForTesting({}); }
     void init() {
         WindowTest::init();
-        m_opened.clear();
+        m_opener.addresses.clear();
     }
 
     // Every node is exactly one line, and every line names its item.
@@ -165,9 +159,9 @@ private slots:
 
         QTest::mouseClick(box->Label3, Qt::LeftButton);
         QVERIFY(m_boxes.boxes.isEmpty());
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opener.addresses.size(), 1);
         // The address spells every byte of the name itself, percent-encoded.
-        const QByteArray address = m_opened.first();
+        const QByteArray address = m_opener.addresses.first();
         QVERIFY(address.startsWith("file:///"));
         QCOMPARE(QByteArray::fromPercentEncoding(address.mid(7)),
                  tree.f.hostBytes("t") + '/' + name);
@@ -188,10 +182,10 @@ private slots:
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-        DocumentOpener::setOpenerForTesting({});
+        ProgramStarter::use(nullptr);  // the host's, this once
         const bool opened = DocumentOpener::openHostPath(tree.f.hostBytes("t") + "/x\xff");
+        ProgramStarter::use(&m_opener);
         qputenv("PATH", path);
-        initTestCase();
         QVERIFY(opened);
         QFile seen(bin.filePath(QStringLiteral("xdg-open.seen")));
         QTRY_VERIFY(seen.exists());
@@ -200,7 +194,7 @@ private slots:
     }
 
 private:
-    QList<QByteArray> m_opened;  // the addresses handed to the desktop
+    OpenerRecorder m_opener;  // "Open" is caught here instead of starting an application
 };
 
 QTEST_MAIN(HostileNamesTest)

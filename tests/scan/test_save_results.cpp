@@ -5,6 +5,7 @@
 #include "scan/SaveDialog.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/SaveAnswer.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -31,11 +32,6 @@ class SaveResultsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void cleanup() {
-        WindowTest::cleanup();
-        SaveDialog::setResponderForTesting({});
-    }
-
     void dialogSettingsAndPlainOrRichTextByTheChoice_data() {
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("fileName");
@@ -53,7 +49,7 @@ private slots:
         window->Text1->setText(QStringLiteral("C:\\tmp"));
         window->RichTextBox1->assign(sampleText);
         SaveDialog seen(nullptr);
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             seen.DialogTitle = dialog.DialogTitle;
             seen.InitDir = dialog.InitDir;
             seen.Filter = dialog.Filter;
@@ -84,7 +80,7 @@ private slots:
         QTemporaryDir folder;
         frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("never.txt");
             dialog.FilterIndex = 0;
         });
@@ -102,7 +98,7 @@ private slots:
         old.close();
         frmMain* window = openFrame();
         window->RichTextBox1->assign(QByteArrayLiteral("new\n"));
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.txt");
             dialog.FilterIndex = 1;
         });
@@ -117,7 +113,7 @@ private slots:
         QTemporaryDir folder;
         frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.rtf");
             dialog.FilterIndex = 2;
         });
@@ -151,7 +147,7 @@ private slots:
         const QFontInfo shown(window->RichTextBox1->font());
         QVERIFY(shown.family() != QStringLiteral("Courier New"));
         window->RichTextBox1->assign(sampleText);
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = folder.filePath("r.rtf");
             dialog.FilterIndex = 2;
         });
@@ -175,7 +171,7 @@ private slots:
         frmMain* window = openFrame();
         window->RichTextBox1->assign(sampleText);
         const QString target = folder.filePath(relative);
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = target;
             dialog.FilterIndex = 1;
         });

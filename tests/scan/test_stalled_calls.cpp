@@ -8,13 +8,14 @@
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
 #include "platform/DriveTable.h"
-#include "platform/desktop/DocumentOpener.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
 #include "scan/frmBrowse.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OpenerRecorder.h"
+#include "support/SaveAnswer.h"
 #include "support/StallingDrive.h"
 #include "support/WindowTest.h"
 
@@ -122,12 +123,8 @@ private slots:
         frmMain* first = openFrame();
         frmMain* second = scanWindows().openSecondary();
         first->RichTextBox1->assign(QByteArrayLiteral("report\n"));
-        QStringList opened;
-        DocumentOpener::setOpenerForTesting([&](const QByteArray& address) {
-            opened << QString::fromUtf8(address);
-            return true;
-        });
-        SaveDialog::setResponderForTesting([&](SaveDialog& dialog) {
+        OpenerRecorder opener;
+        const SaveAnswer answer(first->CommonDialog1, [&](SaveDialog& dialog) {
             dialog.Filename = QStringLiteral("S:\\saved.txt");
             dialog.FilterIndex = 1;
         });
@@ -168,8 +165,6 @@ private slots:
         else
             first->mnuFileSaveInfo->trigger();
         closer.stop();
-        DocumentOpener::setOpenerForTesting({});
-        SaveDialog::setResponderForTesting({});
 
         QVERIFY(waitingMeanwhile);
         QVERIFY(secondReport.endsWith(healthy.windowsPath(QStringLiteral("a.txt")) + '\n'));
@@ -178,7 +173,8 @@ private slots:
         if (call == u"file box")
             QCOMPARE(box->Label1->text(), QStringLiteral("f.txt\n1.5 kb"));
         else if (call == u"open")
-            QCOMPARE(opened, QStringList{QStringLiteral("file://") + drive.hostPath("f.txt")});
+            QCOMPARE(opener.addresses,
+                     QList<QByteArray>{"file://" + drive.hostPath("f.txt").toUtf8()});
         else if (call == u"save")
             QCOMPARE(QFile(drive.hostPath("saved.txt")).size(), qint64(7));
         else if (call == u"picker")

@@ -3,19 +3,21 @@
 #include <QStringList>
 
 MessageBoxRecorder::MessageBoxRecorder() {
-    MessageBoxes::setResponderForTesting([this](const MessageBoxes::Box& box) {
-        boxes << box;
-        if (onBox)
-            onBox(box);
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return box.buttons == MessageBoxes::Buttons::Ok ? MessageBoxes::Answer::Ok
-                                                        : MessageBoxes::Answer::No;
-    });
+    MessageBoxes::useResponder(this);
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
-    MessageBoxes::setResponderForTesting({});
+    MessageBoxes::useResponder(nullptr);
+}
+
+MessageBoxes::Answer MessageBoxRecorder::answer(const MessageBoxes::Box& box) {
+    boxes << box;
+    if (onBox)
+        onBox(box);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return box.buttons == MessageBoxes::Buttons::Ok ? MessageBoxes::Answer::Ok
+                                                    : MessageBoxes::Answer::No;
 }
 
 QStringList MessageBoxRecorder::texts() const {

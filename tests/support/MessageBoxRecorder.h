@@ -8,10 +8,14 @@
 // Records every message box while alive and answers it without showing a window. Answers are
 // taken from the queue in order; when it is empty an OK box gets Ok and a Yes/No box gets No.
 // onBox, when set, runs for each box before it is answered (to look at windows meanwhile).
-class MessageBoxRecorder {
+class MessageBoxRecorder : public MessageBoxes::Responder {
 public:
     MessageBoxRecorder();
-    ~MessageBoxRecorder();
+    ~MessageBoxRecorder() override;
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    MessageBoxes::Answer answer(const MessageBoxes::Box& box) override;
 
     QList<MessageBoxes::Box> boxes;
     QList<MessageBoxes::Answer> answers;

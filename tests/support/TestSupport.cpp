@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "common/ProgramEnd.h"
 #include "common/Settings.h"
 #include "platform/CurrentFolder.h"
 #include "platform/DriveTable.h"
@@ -39,11 +38,11 @@ QString SettingsSandbox::readRaw(const QString& key) const {
 }
 
 ProgramEndRecorder::ProgramEndRecorder() {
-    ProgramEnd::setHandlerForTesting([this] { ++m_count; });
+    ProgramEnd::useEnding(this);
 }
 
 ProgramEndRecorder::~ProgramEndRecorder() {
-    ProgramEnd::setHandlerForTesting({});
+    ProgramEnd::useEnding(nullptr);
 }
 
 bool runningAsRoot() {

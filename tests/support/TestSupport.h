@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramEnd.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,11 +24,14 @@ private:
 };
 
 // Replaces "end the program at once" with a counter while alive.
-class ProgramEndRecorder {
+class ProgramEndRecorder : public ProgramEnd::Ending {
 public:
     ProgramEndRecorder();
-    ~ProgramEndRecorder();
+    ~ProgramEndRecorder() override;
+    ProgramEndRecorder(const ProgramEndRecorder&) = delete;
+    ProgramEndRecorder& operator=(const ProgramEndRecorder&) = delete;
     [[nodiscard]] int count() const { return m_count; }
+    void end() override { ++m_count; }
 
 private:
     int m_count = 0;

@@ -6,6 +6,8 @@
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
+#include "support/ComputerNamesStandIn.h"
+#include "support/DriveSourceStandIn.h"
 #include "support/TestSupport.h"
 
 #include <unistd.h>
@@ -32,10 +34,10 @@ class DriveInfoTest : public QObject {
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() {
-        modDriveType::setTypeSourceForTesting({});
-        DriveInfo::setSpaceSourceForTesting({});
-        ComputerInfo::setComputerNameSourceForTesting({});
-        ComputerInfo::setUserNameSourceForTesting({});
+        m_drives.typeFor = nullptr;
+        m_drives.spaceFor = nullptr;
+        m_names.computer = nullptr;
+        m_names.user = nullptr;
     }
     void cleanupTestCase() { QLocale::setDefault(QLocale::system()); }
 
@@ -56,18 +58,18 @@ private slots:
         QFETCH(unsigned, type);
         QFETCH(QString, text);
         QString asked;
-        modDriveType::setTypeSourceForTesting([&](const QString& root) {
+        m_drives.typeFor = [&](const QString& root) {
             asked = root;
             return type;
-        });
+        };
         QCOMPARE(modDriveType::DriveTypeText(QStringLiteral("c: [x]")), text);
         QCOMPARE(asked, QStringLiteral("c: [x]"));  // the text goes to the system unchanged
     }
 
     void aFailureWhileAskingGivesTheShortErrorText() {
-        modDriveType::setTypeSourceForTesting([](const QString&) -> unsigned {
+        m_drives.typeFor = [](const QString&) -> unsigned {
             throw Failure(57, QStringLiteral("Device I/O error"), QStringLiteral("kernel32"));
-        });
+        };
         QCOMPARE(modDriveType::DriveTypeText(QStringLiteral("c:")),
                  QStringLiteral("An unexpected error has occured\nNumber: 57\nSource: kernel32\n"
                                 "Description: Device I/O error"));
@@ -136,12 +138,12 @@ private slots:
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), 68);
         }
-        DriveInfo::setSpaceSourceForTesting([](const DriveTable::Drive& drive) {
+        m_drives.spaceFor = [](const DriveTable::Drive& drive) {
             return DriveInfo::Space{drive.letter == u'C' ? 25 : 0, 30, 100};
-        });
+        };
         QCOMPARE(DriveInfo::space(u'c').available, 25);
         QCOMPARE(DriveInfo::space(u'c').used(), 70);
-        DriveInfo::setSpaceSourceForTesting({});
+        m_drives.spaceFor = nullptr;
         DriveInfo::Space host;
         try {
             host = DriveInfo::space(u'C');
@@ -248,11 +250,11 @@ private slots:
         QFETCH(float, usedShare);
         QFETCH(QStringList, toolTips);
         QVERIFY(!letter.isNull());
-        DriveInfo::setSpaceSourceForTesting([=](const DriveTable::Drive&) -> DriveInfo::Space {
+        m_drives.spaceFor = [=](const DriveTable::Drive&) -> DriveInfo::Space {
             if (!reports)
                 throw Failure::fromNumber(ErrorNumber::DiskNotReady);
             return {available, free, total};
-        });
+        };
         const modInfo::DriveSpace space = modInfo::ShowDriveSpace(letter);
         QCOMPARE((QStringList{space.freeText, space.usedText, space.totalText}), texts);
         QCOMPARE(space.freeShare, freeShare);
@@ -277,13 +279,13 @@ private slots:
         QFETCH(bool, read);
         QFETCH(QByteArray, name);
         QFETCH(QString, result);
-        const ComputerInfo::NameSource source = [&]() -> std::optional<QByteArray> {
+        const ComputerNamesStandIn::Name source = [&]() -> std::optional<QByteArray> {
             if (!read)
                 return std::nullopt;
             return name;
         };
-        ComputerInfo::setComputerNameSourceForTesting(source);
-        ComputerInfo::setUserNameSourceForTesting(source);
+        m_names.computer = source;
+        m_names.user = source;
         QCOMPARE(modInfo::LocalComputerName(), result);
         QCOMPARE(modInfo::CurrentUserName(), result);
     }
@@ -301,6 +303,8 @@ private slots:
 
 private:
     SettingsSandbox m_sandbox;
+    DriveSourceStandIn m_drives;
+    ComputerNamesStandIn m_names;
 };
 
 QTEST_GUILESS_MAIN(DriveInfoTest)
