@@ -8,6 +8,7 @@
 #include "help/frmEgg.h"
 #include "info/frmDrive.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalWindow.h"
 #include "support/WindowTest.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabBar>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -184,23 +184,8 @@ private slots:
 
     void theDriveDialog() {
         frmMain* window = openFrame();
-        bool looked = false;
-        // The dialog's Load may turn the event loop before the dialog shows: look until it is
-        // the modal window.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, window, [&] {
-            auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            poll.stop();
-            verifyContrast(dialog);
-            looked = true;
-            dialog->close();
-        });
-        poll.start(0);
-        window->mnuViewDriveInfo->trigger();
-        poll.stop();
-        QVERIFY(looked);
+        QVERIFY(withModalWindow<frmDrive>([window] { window->mnuViewDriveInfo->trigger(); },
+                                          [](frmDrive* dialog) { verifyContrast(dialog); }));
     }
 
     void theAboutBoxAndTheCredits() {

@@ -9,13 +9,13 @@
 #include "info/frmFile.h"
 #include "support/DrawnInk.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalWindow.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -121,21 +121,8 @@ private slots:
     void driveDialog() {
         m_sandbox.setRaw("ShowFileBox", "False");
         frmMain* window = openFrame();
-        bool seen = false;
-        // The dialog's Load may turn the event loop before it shows: look until it is there.
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            poll.stop();
-            verifyTexts(dialog);
-            seen = true;
-            dialog->close();
-        });
-        poll.start(0);
-        window->mnuViewDriveInfo->trigger();
-        QVERIFY(seen);
+        QVERIFY(withModalWindow<frmDrive>([window] { window->mnuViewDriveInfo->trigger(); },
+                                          [](frmDrive* dialog) { verifyTexts(dialog); }));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalWindow.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -77,20 +77,7 @@ Seen look(frmDrive* dialog) {
 // Opens the dialog as View > Drive Information does; `whileOpen` runs inside its modal loop,
 // then the dialog is closed with its close button's event, whatever `whileOpen` did.
 void withDialog(frmMain* window, const std::function<void(frmDrive*)>& whileOpen) {
-    // The dialog's Load may turn the event loop before the dialog shows (it waits for the
-    // drive's space): look until it is there.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, window, [&] {
-        auto* dialog = qobject_cast<frmDrive*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll.stop();
-        whileOpen(dialog);
-        dialog->close();
-    });
-    poll.start(0);
-    window->mnuViewDriveInfo->trigger();
-    poll.stop();
+    withModalWindow<frmDrive>([window] { window->mnuViewDriveInfo->trigger(); }, whileOpen);
 }
 
 void clickTab(frmDrive* dialog, int index) {

@@ -12,13 +12,13 @@
 #include "support/HostFaults.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalWindow.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -73,23 +73,13 @@ void singleClick(frmBrowse* picker, const QString& text) {
 PickerSeen browse(const std::function<void()>& start,
                   const std::function<void(frmBrowse*)>& whileOpen) {
     PickerSeen seen;
-    // The Browse's path check may turn the event loop before the picker shows (it waits for
-    // the drive's answer): look until the picker is there.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* picker = qobject_cast<frmBrowse*>(QApplication::activeModalWidget());
-        if (picker == nullptr)
-            return;
-        poll.stop();
-        seen = look(picker);
-        QPointer<frmBrowse> guard(picker);
-        whileOpen(picker);
-        if (guard && guard->isVisible())
-            QTest::mouseClick(guard->Command2, Qt::LeftButton);
-    });
-    poll.start(0);
-    start();
-    poll.stop();
+    withModalWindow<frmBrowse>(
+        start,
+        [&](frmBrowse* picker) {
+            seen = look(picker);
+            whileOpen(picker);
+        },
+        [](frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); });
     return seen;
 }
 

@@ -8,6 +8,7 @@
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalWindow.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QStyle>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -59,20 +59,6 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Cancels every save dialog still open, so that a failed check inside one cannot leave the test
-// waiting in it.
-struct DialogCloser {
-    DialogCloser() = default;
-    DialogCloser(const DialogCloser&) = delete;
-    DialogCloser& operator=(const DialogCloser&) = delete;
-    ~DialogCloser() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-                dialog->reject();
-        }
-    }
-};
-
 // What happened in the dialog while the texts were typed.
 struct DialogVisit {
     QStringList foldersShown;  // the dialog's folder before each text was typed
@@ -80,16 +66,11 @@ struct DialogVisit {
 };
 
 // Runs Save Results with the dialog answered once it is up: picks the file type, then types each
-// text into the file name box and presses Enter. A dialog still open after the last text is
-// cancelled.
+// text into the file name box and presses Enter. A dialog still open after the last text (or
+// after a failed check) is cancelled.
 DialogVisit saveTyping(frmMain* window, const QStringList& texts, int choice = 1) {
     DialogVisit visit;
-    // The answer dies with this call, so it cannot come after a save that showed no dialog.
-    QObject answering;
-    QTimer::singleShot(0, &answering, [&visit, texts, choice] {
-        const DialogCloser closer;
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
+    const auto answer = [&visit, texts, choice](QFileDialog* dialog) {
         dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->setCurrentIndex(choice - 1);
         auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(nameBox != nullptr);
@@ -99,8 +80,9 @@ DialogVisit saveTyping(frmMain* window, const QStringList& texts, int choice = 1
             QTest::keyClick(nameBox, Qt::Key_Return);
         }
         visit.stillOpen = dialog->isVisible();
-    });
-    window->mnuFileSaveInfo->trigger();
+    };
+    withModalWindow<QFileDialog>([window] { window->mnuFileSaveInfo->trigger(); }, answer,
+                                 [](QFileDialog* dialog) { dialog->reject(); });
     return visit;
 }
 
@@ -348,12 +330,8 @@ private slots:
             .file("out/notes.txt", 10)
             .folder("out/sub");
         frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
-        QStringList cut;
         bool checked = false;
-        QTimer::singleShot(0, this, [&] {
-            const DialogCloser closer;
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
+        const auto look = [&](QFileDialog* dialog) {
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(view != nullptr);
             QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
@@ -382,8 +360,9 @@ private slots:
                 columns += view->columnWidth(column);
             QVERIFY(columns <= view->viewport()->width());
             checked = true;
-        });
-        window->mnuFileSaveInfo->trigger();
+        };
+        withModalWindow<QFileDialog>([window] { window->mnuFileSaveInfo->trigger(); }, look,
+                                     [](QFileDialog* dialog) { dialog->reject(); });
         QVERIFY(checked);
     }
 

@@ -2,11 +2,11 @@
 #include "common/widgets/TitledMessageBox.h"
 #include "platform/Failure.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using MessageBoxes::Answer;
@@ -69,17 +69,18 @@ private slots:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = -1;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        Answer answer = Answer::Ok;
+        const auto open = [&answer] {
+            answer = MessageBoxes::show(
+                {QStringLiteral("line one\nline two"), QString(), Icon::Critical, Buttons::YesNo});
+        };
+        QVERIFY(withModalWindow<QMessageBox>(open, [&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
             buttonCount = static_cast<int>(box->buttons().size());
             box->button(QMessageBox::Yes)->click();
-        });
-        const Answer answer = MessageBoxes::show(
-            {QStringLiteral("line one\nline two"), QString(), Icon::Critical, Buttons::YesNo});
+        }));
         QCOMPARE(answer, Answer::Yes);
         QCOMPARE(title, QStringLiteral("Foldertrek"));
         QCOMPARE(text, QStringLiteral("line one\nline two"));
@@ -110,9 +111,8 @@ private slots:
         QFETCH(int, icon);
         int width = -1, needed = -1;
         QString shownTitle;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        const auto open = [&] { MessageBoxes::show({text, title, Icon(icon), Buttons::Ok}); };
+        QVERIFY(withModalWindow<QMessageBox>(open, [&](QMessageBox* box) {
             shownTitle = box->windowTitle();
             // The box lays itself out again on a layout request, as it does on screen.
             QEvent request(QEvent::LayoutRequest);
@@ -120,8 +120,7 @@ private slots:
             width = box->width();
             needed = TitledMessageBox::widthForTitle(shownTitle, box);
             box->button(QMessageBox::Ok)->click();
-        });
-        MessageBoxes::show({text, title, Icon(icon), Buttons::Ok});
+        }));
         QVERIFY(!shownTitle.isEmpty());
         // The bar holds the title in bold with room for an icon and three buttons.
         QFont bold = QApplication::font("QMdiSubWindowTitleBar");

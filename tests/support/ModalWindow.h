@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+// Runs `open`, which shows a modal window of type Window and returns once it has closed, and runs
+// `whileOpen` inside that window's modal loop as soon as it is the active modal window. `open`
+// may turn the event loop before the window shows (a window that first waits on a drive), so
+// the event loop is watched until it is there. Whatever `whileOpen` did (a failed check returns
+// early), a window still shown afterwards is left with `leave` (its close() unless given), so a
+// failing test cannot hang in the loop. True when the window showed.
+template <typename Window>
+bool withModalWindow(const std::function<void()>& open,
+                     const std::function<void(Window*)>& whileOpen,
+                     const std::function<void(Window*)>& leave = {}) {
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        poll.stop();
+        shown = true;
+        const QPointer<Window> guard(window);
+        whileOpen(window);
+        if (guard == nullptr || !guard->isVisible())
+            return;
+        if (leave)
+            leave(guard);
+        else
+            guard->close();
+    });
+    poll.start(0);
+    open();
+    poll.stop();
+    return shown;
+}
