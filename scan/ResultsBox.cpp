@@ -2,8 +2,10 @@
 
 #include "common/widgets/StandInText.h"
 #include "platform/HostNames.h"
+#include "platform/LargeBlockPrefault.h"
 
 #include "scan/ResultsBoxAccessible.h"
+#include "scan/core/ThreadPolicy.h"
 
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -112,6 +114,9 @@ long ResultsBox::send(unsigned int message, unsigned long wParam, long lParam) c
 }
 
 void ResultsBox::useNewDocument(qint64 capacity) {
+    // The editor zero-fills the whole capacity at once; helpers fault its pages in first.
+    const LargeBlockPrefault prefault(std::size_t(capacity),
+                                      ThreadPolicy::standard().readAheadWorkers());
     // Without styles a report needs a byte less per character; with large positions a text past
     // 2 GiB keeps its lines (a document without them counts line starts in 32 bits and shows
     // garbage past that).

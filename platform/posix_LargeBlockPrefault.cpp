@@ -1,0 +1,103 @@
+#include "LargeBlockPrefault.h"
+
+#include "platform/ThreadStarter.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Less than this is not worth a thread: starting one costs about what faulting 8 MB does.
+constexpr std::size_t bytesPerHelper = std::size_t(8) << 20;
+
+// What the next large block on this thread is to get.
+struct Expectation {
+    std::size_t bytes = 0;
+    int helpers = 0;
+};
+thread_local Expectation expected;
+
+void touchPages(char* first, char* end, std::size_t page) {
+    // A write faults the page in for writing; the byte keeps its value.
+    for (char* at = first; at < end; at += page) {
+        auto* byte = static_cast<volatile char*>(at);
+        *byte = *byte;
+    }
+}
+
+void faultInRange(char* first, char* end, std::size_t page) {
+    if (first >= end)
+        return;
+#ifdef MADV_POPULATE_WRITE
+    if (::madvise(first, std::size_t(end - first), MADV_POPULATE_WRITE) == 0)
+        return;
+        // Kernels before 5.14 do not know the advice: write into each page instead.
+#endif
+    touchPages(first, end, page);
+}
+
+}  // namespace
+
+LargeBlockPrefault::LargeBlockPrefault(std::size_t bytes, int helpers) {
+    // A smaller block comes up fast enough as it is written.
+    if (bytes >= bytesPerHelper)
+        expected = {bytes, std::max(helpers, 0)};
+}
+
+LargeBlockPrefault::~LargeBlockPrefault() {
+    expected = {};
+}
+
+void LargeBlockPrefault::allocated(void* block, std::size_t size) {
+    if (expected.bytes == 0 || size < expected.bytes)
+        return;
+    const int helpers = expected.helpers;
+    // Before the helpers start: their own allocations are not the block.
+    expected = {};
+    faultIn(block, size, helpers);
+}
+
+void LargeBlockPrefault::faultIn(void* block, std::size_t size, int helpers) {
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    if (block == nullptr || size < page)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    // Whole pages only: the partial pages at either end belong to the allocator's bookkeeping.
+    auto* first = reinterpret_cast<char*>((start + page - 1) / page * page);
+    auto* end = reinterpret_cast<char*>((start + size) / page * page);
+    if (first >= end)
+        return;
+    const std::size_t wanted = std::size_t(end - first) / bytesPerHelper;
+    const std::size_t parts = std::clamp<std::size_t>(wanted, 1, std::size_t(helpers) + 1);
+    const std::size_t pagesPerPart = (std::size_t(end - first) / page + parts - 1) / parts;
+    const auto partStart = [&](std::size_t part) {
+        return std::min(end, first + part * pagesPerPart * page);
+    };
+    std::vector<std::thread> threads;
+    std::size_t done = 1;  // part 0 is this thread's
+    try {
+        threads.reserve(parts - 1);
+        for (; done < parts; ++done) {
+            char* from = partStart(done);
+            char* to = partStart(done + 1);
+            threads.push_back(ThreadStarter::host().start(
+                "prefault", [from, to, page] { faultInRange(from, to, page); }));
+        }
+    } catch (const std::system_error&) {
+        // No thread to be had: what no helper took is faulted in here.
+    } catch (const std::bad_alloc&) {
+    }
+    for (std::size_t rest = done; rest < parts; ++rest)
+        faultInRange(partStart(rest), partStart(rest + 1), page);
+    faultInRange(partStart(0), partStart(1), page);
+    for (std::thread& thread : threads)
+        thread.join();
+}
