@@ -41,13 +41,13 @@ bool DriveCall::Link::abandoned() const {
     return m_shared->abandoned.load();
 }
 
-DriveCall::DriveCall(Work work, QObject* parent)
+DriveCall::DriveCall(Work work, QObject* parent, ThreadStarter& starter, const char* name)
     : QObject(parent), m_shared(std::make_shared<Shared>()) {
     m_shared->receiver = this;
     ++threadsRunning;
     std::thread thread;
     try {
-        thread = std::thread([shared = m_shared, work = std::move(work)] {
+        thread = starter.start(name, [shared = m_shared, work = std::move(work)] {
             const Link link(shared);
             try {
                 work(link);

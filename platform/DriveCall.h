@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ThreadStarter.h"
+
 #include <QObject>
 #include <atomic>
 #include <functional>
@@ -45,9 +47,12 @@ public:
 
     enum class State { Running, Finished, Abandoned };
 
-    // Starts `work` on a thread of its own. The work must own (or share) everything it touches.
-    // Throws std::system_error when the host gives no thread.
-    explicit DriveCall(Work work, QObject* parent = nullptr);
+    // Starts `work` on a thread of its own, which `starter` starts under `name`. The work must
+    // own (or share) everything it touches. Throws std::system_error when the host gives no
+    // thread.
+    explicit DriveCall(Work work, QObject* parent = nullptr,
+                       ThreadStarter& starter = ThreadStarter::host(),
+                       const char* name = "drive-call");
     // Destroying a running call abandons it.
     ~DriveCall() override;
 

@@ -238,7 +238,7 @@ void FolderScan::ScanFolder(const QString& path) {
     m_job->counters = m_counters;
     m_walk = new DriveCall([job = m_job, scan = this](
                                const DriveCall::Link& link) { walkOnItsThread(*job, link, scan); },
-                           this);
+                           this, m_threads->starter(), "walk");
 }
 
 void FolderScan::takeWalk() {

@@ -40,6 +40,8 @@ public:
     // joining.
     [[nodiscard]] std::vector<std::thread> startHelpers(
         const char* name, int count, const std::function<void(int helper)>& work) const;
+    // What starts the helpers, and the threads the core cannot do without (the walk's own).
+    [[nodiscard]] ThreadStarter& starter() const { return *m_starter; }
 
 protected:
     [[nodiscard]] int processors() const { return m_processors; }

@@ -1,7 +1,7 @@
-// The scan in a real folder-scan window when its helper threads cannot be had: a helper the host
-// will not start leaves the scan to fewer helpers, with the same tree and report; memory that
-// runs out inside a helper ends the scan in the out-of-memory failure, and the window stays
-// usable.
+// The scan in a real folder-scan window when its threads cannot be had: a helper the host will
+// not start leaves the scan to fewer helpers, with the same tree and report; memory that runs out
+// inside a helper, or no thread for the walk itself, ends the scan in the out-of-memory failure,
+// and the window stays usable.
 #include "scan/ResultsBox.h"
 #include "scan/core/FolderScan.h"
 #include "scan/core/ThreadPolicy.h"
@@ -48,16 +48,20 @@ private slots:
     void helperFaults_data() {
         QTest::addColumn<QString>("site");
         QTest::addColumn<bool>("memoryRunsOut");
+        QTest::addColumn<bool>("failsTheScan");
         for (const char* site : {"read-ahead", "report-sizing", "report-pieces", "*"}) {
             const QString name = QString::fromLatin1(site) == u"*" ? QStringLiteral("every helper")
                                                                    : QString::fromLatin1(site);
-            QTest::newRow(qPrintable(name + " / cannot start")) << site << false;
-            QTest::newRow(qPrintable(name + " / out of memory")) << site << true;
+            QTest::newRow(qPrintable(name + " / cannot start")) << site << false << false;
+            QTest::newRow(qPrintable(name + " / out of memory")) << site << true << true;
         }
+        // The walk cannot go on without a thread of its own.
+        QTest::newRow("walk / cannot start") << "walk" << false << true;
     }
     void helperFaults() {
         QFETCH(QString, site);
         QFETCH(bool, memoryRunsOut);
+        QFETCH(bool, failsTheScan);
         FixtureTree tree;
         buildTree(tree);
         HelperFaults threads;
@@ -74,15 +78,14 @@ private slots:
         threads.set(site,
                     memoryRunsOut ? HelperFaults::Fault::Allocation : HelperFaults::Fault::Start);
         scan(window, path);
-        if (!memoryRunsOut) {
+        QVERIFY(memoryRunsOut ? threads.starved() > 0 : threads.refused() > 0);
+        if (!failsTheScan) {
             // Fewer helpers, or none: the same report all the same.
-            QVERIFY(threads.refused() > 0);
             QVERIFY(m_boxes.boxes.isEmpty());
             QCOMPARE(window->RichTextBox1->bytes(), whole);
             QCOMPARE(window->windowTitle(), path);
             return;
         }
-        QVERIFY(threads.starved() > 0);
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Unexpected Error"));
         QVERIFY2(m_boxes.boxes[0].text.contains(QStringLiteral("Number:  7\n")),

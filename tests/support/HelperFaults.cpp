@@ -54,7 +54,8 @@ void HelperFaults::clear() {
 
 HelperFaults::Fault HelperFaults::faultOf(const QString& kind) const {
     QMutexLocker lock(&m_mutex);
-    return m_kind == u"*" || m_kind == kind ? m_fault : Fault::None;
+    const bool helper = kind != u"walk";
+    return (m_kind == u"*" && helper) || m_kind == kind ? m_fault : Fault::None;
 }
 
 std::thread HelperFaults::start(const char* name, std::function<void()> work) {

@@ -8,15 +8,16 @@
 #include <atomic>
 
 // A thread starter that fails where a test says, plugged into the scan through its ThreadPolicy:
-// helpers of a named kind ("read-ahead", "report-sizing", "report-pieces") are refused as a host
-// without threads refuses them (std::system_error), or start in a thread where every allocation
-// by operator new fails (std::bad_alloc), as when memory runs out. The allocation failure needs
-// the replacement operator new of HelperFaults.cpp, linked into the test program.
+// threads of a named kind (the helpers "read-ahead", "report-sizing", "report-pieces", and the
+// walk's own thread, "walk") are refused as a host without threads refuses them
+// (std::system_error), or start in a thread where every allocation by operator new fails
+// (std::bad_alloc), as when memory runs out. The allocation failure needs the replacement
+// operator new of HelperFaults.cpp, linked into the test program.
 class HelperFaults : public ThreadStarter {
 public:
     enum class Fault { None, Start, Allocation };
 
-    // The fault for helpers of a kind; "*" names every kind.
+    // The fault for threads of a kind; "*" names every helper kind (not the walk's thread).
     void set(const QString& kind, Fault fault);
     void clear();
     // Helpers asked for so far, and those that started and then ran out of memory.
