@@ -69,9 +69,11 @@ inline QModelIndex findNode(const QAbstractItemModel* model, const QString& text
     return {};
 }
 
-// Clicks a node the way the user does: on its row in the tree view.
+// Clicks a node the way the user does: on the part of its row that the tree view shows (a row
+// is as wide as the widest one, a long path's, and may reach past the view's edge).
 inline void clickNode(frmMain* window, const QModelIndex& node) {
     window->TreeView1->scrollTo(node);
-    const QRect row = window->TreeView1->visualRect(node);
-    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, row.center());
+    QWidget* viewport = window->TreeView1->viewport();
+    const QRect row = window->TreeView1->visualRect(node).intersected(viewport->rect());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
 }
