@@ -242,7 +242,9 @@ void frmMain::Text1_Change() {
                 CurrentFolder::check(target);
                 return true;
             });
-        if (alive.isNull())
+        // The wait lets other events run: one may have changed the box again, and the check of
+        // that newer text, nested in this one, has already coloured the box and the caption.
+        if (alive.isNull() || Text1->text() != text)
             return;
         // Given up: the folder could not be found, as far as the window can tell.
         if (!checked)
