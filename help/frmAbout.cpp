@@ -3,6 +3,7 @@
 #include "common/ProgramInfo.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
+#include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/OwnerWindow.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShowEvent>
 #include <QUrl>
 #include <QtMath>
 
@@ -135,7 +137,13 @@ void frmAbout::Form_Load() {
     lblTitle->setText(ProgramInfo::title());
     lblDescription->setText(tr("Main Programmer:\n    R.Ostal"));
     keepLogoClearOfTexts();
+    FixedWindowLook::fitTitle(this);
     picIcon->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+    FixedWindowLook::declareToolWindow(this);
+    QDialog::showEvent(event);
 }
 
 void frmAbout::keepLogoClearOfTexts() {

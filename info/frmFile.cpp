@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "common/modMain.h"
 #include "common/widgets/DriveWait.h"
+#include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/LinkLabel.h"
 #include "common/widgets/MessageBoxes.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace {
@@ -60,6 +62,9 @@ frmFile::frmFile() {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(Twips::size(2145, 1275));
+    // Where Qt draws the title bar itself it needs more room for "File" than the design gives;
+    // Form_Load then centres the icon and the caption in the wider box.
+    FixedWindowLook::fitTitle(this);
 
     Label3 = new LinkLabel(tr("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
@@ -163,6 +168,11 @@ void frmFile::doFile(const QString& file, const QString& Filename, const QByteAr
     m_openHostPath = openHostPath;
 }
 
+void frmFile::showEvent(QShowEvent* event) {
+    FixedWindowLook::declareToolWindow(this);
+    QWidget::showEvent(event);
+}
+
 void frmFile::placeBesideFrame() {
     QWidget* frame = OwnerWindow::get();
     if (frame == nullptr)
@@ -180,14 +190,37 @@ void frmFile::placeBesideFrame() {
     // transient it stays above the frame (also where a program cannot raise its windows, as
     // under Wayland), and still has no owner among the program's windows.
     winId();
-    if (QWindow* own = windowHandle(); own != nullptr && frame->windowHandle() != nullptr)
-        own->setTransientParent(frame->windowHandle());
+    QWindow* own = windowHandle();
+    QWindow* frameWindow = frame->windowHandle();
+    if (own != nullptr && frameWindow != nullptr && own->transientParent() != frameWindow) {
+        own->setTransientParent(frameWindow);
+        // The window system learns a window's transient parent when the window is shown: a box
+        // shown before the frame was (the frame's own Load) would stay an unrelated window, under
+        // the frame once the frame comes up. It is shown anew, leaving the focus where it is.
+        if (isVisible())
+            showAgainWithoutFocus();
+    }
     // A frame that is not on screen yet (the frame's own Load) has neither its place nor its
     // border: place the box again once the frame is shown and the window manager has put it.
     if (!frame->isVisible() && m_followedFrame.isNull()) {
         m_followedFrame = frame;
         frame->installEventFilter(this);
     }
+}
+
+void frmFile::showAgainWithoutFocus() {
+    QWidget* active = QApplication::activeWindow();
+    const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    hide();
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    // A compositor may activate every window it maps, whatever the window asks: the window that
+    // was active, or else the frame that is just coming up, asks for it back, keeping its focus
+    // widget.
+    QWidget* back = active != nullptr && active != this ? active : OwnerWindow::get();
+    if (back != nullptr)
+        back->activateWindow();
 }
 
 void frmFile::stopFollowingFrame() {

@@ -63,6 +63,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +78,7 @@ private:
     // `withFrame` (the frame's own closing, which must not reopen the primary window).
     static void closeLoaded(bool withFrame);
     void stopFollowingFrame();
+    void showAgainWithoutFocus();
 
     // The host path "Open" hands over; empty: the open target's text, resolved as a Windows path.
     QByteArray m_openHostPath;

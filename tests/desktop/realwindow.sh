@@ -8,6 +8,10 @@
 #     realwindow.sh STAGE helpdoor   Helpdoor opens the help of the Foldertrek beside it
 #     realwindow.sh STAGE lightstart Foldertrek starts within 1.5 GB of address space, and no
 #                                    OpenGL driver is loaded until the help is first opened
+#     realwindow.sh STAGE fixedsize  the file info box, the drive dialog, About and the credits
+#                                    tell openbox that they are fixed in size with a close box
+#                                    only: openbox offers them no resizing or maximising, and the
+#                                    tool windows no minimising
 #
 # STAGE is a DESTDIR staging install made with the prefix /usr/local. The test starts its own
 # X server and window manager, runs the programs with a settings folder of its own and ends
@@ -257,11 +261,127 @@ lightstart_scenario() {
     echo "Started without OpenGL, also within 1.5 GB; the help made it when it opened."
 }
 
+# window_atoms WINDOW|-root PROPERTY: the atoms or windows of a property, one a line.
+window_atoms() {
+    local target=(-id "$1")
+    [[ $1 == -root ]] && target=(-root)
+    xprop "${target[@]}" "$2" 2>/dev/null | sed -n 's/^[^=#]*[=#] //p' | tr -d ' ' | tr ',' '\n'
+}
+
+# check_fixed_window WINDOW NAME TYPE: the hints of a fixed-size window with a close box only,
+# and what openbox makes of them. TYPE is the first window type it must declare.
+check_fixed_window() {
+    local window=$1 name=$2 type=$3
+    local hints
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    local smallest largest
+    smallest=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+    largest=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+    [[ -n $smallest && $smallest == "$largest" ]] ||
+        fail "$name: minimum size '$smallest' and maximum size '$largest' differ"
+    # _MOTIF_WM_HINTS: flags, functions, decorations, ...; no minimise (functions 8,
+    # decorations 32) and no maximise (16, 64).
+    local motif flags functions decorations
+    motif=$(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/^[^=]*= //p' | tr -d ' ')
+    IFS=, read -r flags functions decorations _ <<<"$motif"
+    [[ -n $decorations ]] || fail "$name: no Motif hints ('$motif')"
+    ((flags & 1 && !(functions & 24) && !(decorations & 96))) ||
+        fail "$name: Motif hints '$motif' allow minimising or maximising"
+    local types
+    types=$(window_atoms "$window" _NET_WM_WINDOW_TYPE)
+    [[ $(head -n 1 <<<"$types") == "_NET_WM_WINDOW_TYPE_$type" ]] ||
+        fail "$name: window types $(tr '\n' ' ' <<<"$types")instead of $type first"
+    local actions
+    actions=$(window_atoms "$window" _NET_WM_ALLOWED_ACTIONS)
+    grep -qx _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$name: openbox offers no closing"
+    local refused
+    for refused in _NET_WM_ACTION_RESIZE _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT; do
+        grep -qx "$refused" <<<"$actions" && fail "$name: openbox offers $refused"
+    done
+    # Openbox offers minimising on every dialog whatever its hints say (a dialog's minimise
+    # takes its owner down with it); only a toolbar goes without.
+    if [[ $type == TOOLBAR ]]; then
+        grep -qx _NET_WM_ACTION_MINIMIZE <<<"$actions" && fail "$name: openbox offers minimising"
+    fi
+    echo "$name: ${smallest/ by /x} fixed, Motif $motif, type $type, actions" \
+        "$(sed 's/_NET_WM_ACTION_//' <<<"$actions" | tr '\n' ' ')"
+}
+
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
+
+# True when window $1 stands above window $2 in the window manager's stacking order.
+stacked_above() {
+    local order upper lower
+    order=$(window_atoms -root _NET_CLIENT_LIST_STACKING)
+    upper=$(grep -nx "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
+    lower=$(grep -nx "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
+    [[ -n $upper && -n $lower ]] && ((upper > lower))
+}
+
+# close_by_escape WINDOW NAME: Escape closes the active window.
+close_by_escape() {
+    xs_activate 30 "$1" || fail "$2 cannot be activated"
+    xdotool key Escape
+    xs_wait_until 30 "$2 to close" xs_window_gone "$1" || fail "Escape leaves $2 open"
+}
+
+fixedsize_scenario() {
+    xs_spawn foldertrek "${program_environment[@]}" "$bin/foldertrek"
+    local program=$XS_PID
+    xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window"
+    local frame=$XS_WINDOW
+    xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
+    # A first start shows the file info box beside the frame.
+    xs_wait_for_window 30 '^File$' || fail "no file info box"
+    local box=$XS_WINDOW
+    check_fixed_window "$box" "the file info box" TOOLBAR
+    # Shown at the frame's Load, before the frame, it is still the frame's own transient: kept
+    # above the frame also while the frame is the active window.
+    [[ $(transient_for "$box") == "$(printf '0x%x' "$frame")" ]] ||
+        fail "the file info box stands for $(transient_for "$box"), not the frame $frame"
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    xs_wait_until 10 "the file info box above the frame" stacked_above "$box" "$frame" ||
+        fail "the file info box is below the frame"
+
+    xdotool key --clearmodifiers alt+v
+    xdotool key d
+    xs_wait_for_window 30 '^Drive Information$' || fail "no drive dialog"
+    local dialog=$XS_WINDOW
+    check_fixed_window "$dialog" "the drive dialog" DIALOG
+    close_by_escape "$dialog" "the drive dialog"
+
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    xdotool key --clearmodifiers alt+a
+    xdotool key a
+    xs_wait_for_window 30 '^About Foldertrek$' || fail "no About box"
+    local about=$XS_WINDOW
+    check_fixed_window "$about" "the About box" TOOLBAR
+    # The credits: F10 on the icon, then a Shift-click on it, and the box that shows 1.
+    xs_activate 30 "$about" || fail "the About box cannot be activated"
+    xdotool keydown shift key F10
+    xs_click "$about" 34 34
+    xdotool keyup shift
+    xs_wait_for_window 30 '^Foldertrek$' || fail "no box after the Shift-click"
+    xdotool key Return
+    xs_wait_for_window 30 '^Egg$' || fail "no credits window"
+    local credits=$XS_WINDOW
+    check_fixed_window "$credits" "the credits" DIALOG
+    close_by_escape "$credits" "the credits"
+    close_by_escape "$about" "the About box"
+
+    xs_click_close_box "$box" || fail "no close box on the file info box"
+    xs_wait_until 30 "the file info box to close" xs_window_gone "$box" ||
+        fail "the file info box stays"
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    close_frame "$frame" "$program"
+}
+
 case $scenario in
     scan) scan_scenario ;;
     folder) folder_scenario ;;
     helpdoor) helpdoor_scenario ;;
     lightstart) lightstart_scenario ;;
+    fixedsize) fixedsize_scenario ;;
     *) fail "no scenario '$scenario'" ;;
 esac
 finished=yes

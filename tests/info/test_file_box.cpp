@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QWindow>
 
 namespace {
 
@@ -39,6 +40,37 @@ QPoint besideFrame() {
     const QRect outer = frmMDI::instance()->frameGeometry();
     return {outer.x() + outer.width(), outer.y()};
 }
+
+// Every showing of a window while it lives, with the transient parent the window had then: what
+// the window system is told when the window comes on screen.
+class ShowRecorder : public QObject {
+public:
+    ShowRecorder() { qApp->installEventFilter(this); }
+    ~ShowRecorder() override { qApp->removeEventFilter(this); }
+    ShowRecorder(const ShowRecorder&) = delete;
+    ShowRecorder& operator=(const ShowRecorder&) = delete;
+
+    [[nodiscard]] QList<QWindow*> parentsWhenShown(const QWindow* window) const {
+        QList<QWindow*> parents;
+        for (const auto& [shown, parent] : m_shows) {
+            if (shown == window)
+                parents << parent;
+        }
+        return parents;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            m_shows.append(qMakePair(window, window->transientParent()));
+        }
+        return false;
+    }
+
+private:
+    QList<QPair<QWindow*, QWindow*>> m_shows;
+};
 
 }  // namespace
 
@@ -119,6 +151,26 @@ private slots:
         QVERIFY(frmFile::isShown());
         QCOMPARE(frmFile::box()->pos(), besideFrame());
         QVERIFY(window->mnuViewFileInfoBox->isChecked());
+    }
+
+    void theBoxComesOnScreenAsTheFramesTransient() {
+        ShowRecorder shows;
+        // Shown at the frame's Load, before the frame is on screen, it has no transient parent
+        // then: it is shown once more as the frame's once the frame is up.
+        openFrame();
+        const QWindow* box = frmFile::box()->windowHandle();
+        QVERIFY(box != nullptr);
+        QList<QWindow*> parents = shows.parentsWhenShown(box);
+        QVERIFY(!parents.isEmpty());
+        QCOMPARE(parents.last(), frame()->windowHandle());
+        QVERIFY(frmFile::isShown());
+        // Showing it anew leaves the frame the active window, as start-up leaves it.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(frame()));
+        // Opened while the frame is up, it is shown once, as the frame's transient.
+        frmFile::unload();
+        frmFile::showBesideFrame();
+        parents = shows.parentsWhenShown(frmFile::box()->windowHandle());
+        QCOMPARE(parents, QList<QWindow*>{frame()->windowHandle()});
     }
 
     void aTreeClickFillsTheBox() {

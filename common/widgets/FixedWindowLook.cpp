@@ -1,0 +1,62 @@
+#include "FixedWindowLook.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtMath>
+
+namespace {
+
+// Qt 6.4's bradient title bar, in device-independent pixels: 3 px of border left and right, the
+// title drawn at 14 px, from 5 px past the left border to 5 px before the minimise button, whose
+// left edge stands three 18 px buttons, two 5 px gaps and an 8 px margin from the right edge.
+constexpr int borderWidth = 3;
+constexpr int titlePixelSize = 14;
+constexpr int buttonsWidth = 3 * 18 + 2 * 5 + 8;
+constexpr int titleGap = 5;
+// The title's laid-out width may round a pixel or two above its advance.
+constexpr int slack = 4;
+
+}  // namespace
+
+namespace FixedWindowLook {
+
+void declareToolWindow(QWidget* window) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("xcb")))
+        return;
+    // Qt writes the type at once for a window that has its native window, and drops the
+    // attribute for one that has none yet.
+    window->winId();
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+}
+
+int titleFitWidth(const QString& title, const QFont& font) {
+    QFont drawn(font);
+    drawn.setPixelSize(titlePixelSize);
+    const qreal drawnWidth = QFontMetricsF(drawn).horizontalAdvance(title);
+    // The bar centres the title by the width it was laid out at in the plain font, then draws
+    // it at 14 px: a wider drawn title reaches further right than half its width.
+    const qreal centredWidth = QFontMetricsF(font).horizontalAdvance(title);
+    const qreal rightOfCentre = drawnWidth - centredWidth / 2;
+    // Outer width w: w / 2 + rightOfCentre <= w - buttonsWidth - titleGap.
+    const qreal outer = 2 * (buttonsWidth + titleGap + rightOfCentre);
+    return qCeil(outer) - 2 * borderWidth + slack;
+}
+
+bool titleBarDrawnByQt() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+}
+
+bool fitTitle(QWidget* window) {
+    if (!titleBarDrawnByQt())
+        return false;
+    const int wanted = titleFitWidth(window->windowTitle(), QGuiApplication::font());
+    if (window->width() >= wanted)
+        return false;
+    window->setFixedSize(wanted, window->height());
+    return true;
+}
+
+}  // namespace FixedWindowLook
