@@ -5,7 +5,6 @@
 #include "platform/HostItem.h"
 
 #include <QHash>
-#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -61,8 +60,6 @@ public:
     }
 };
 
-std::atomic<const CurrentFolder::EntryCheck*> entryCheck{nullptr};
-
 }  // namespace
 
 namespace CurrentFolder {
@@ -90,9 +87,9 @@ QString folder() {
     return folderOf(drive());
 }
 
-void change(const QString& text) {
+void change(const QString& text, const EntryCheck& entry) {
     const ResolvedPath target = targetOf(text);
-    check(target);
+    check(target, entry);
     changeTo(target);
 }
 
@@ -100,9 +97,8 @@ ResolvedPath targetOf(const QString& text) {
     return WinPath::resolve(text);
 }
 
-void check(const ResolvedPath& target) {
-    const EntryCheck* entry = entryCheck.load(std::memory_order_acquire);
-    if (const int number = (entry ? *entry : hostEntryCheck()).failureNumber(target); number != 0)
+void check(const ResolvedPath& target, const EntryCheck& entry) {
+    if (const int number = entry.failureNumber(target); number != 0)
         throw Failure::fromNumber(number);
 }
 
@@ -118,10 +114,6 @@ void changeTo(const ResolvedPath& target) {
 const EntryCheck& hostEntryCheck() {
     static const HostEntryCheck check;
     return check;
-}
-
-void useEntryCheck(const EntryCheck* check) {
-    entryCheck.store(check, std::memory_order_release);
 }
 
 void reset() {

@@ -18,21 +18,8 @@ namespace CurrentFolder {
 // The current folder of a drive, resolved (what relative texts on that drive start from).
 [[nodiscard]] ResolvedPath pathOf(QChar drive);
 
-// Makes the folder a text names the current folder, and its drive the current drive.
-// Throws Failure: 75 for a drive that does not exist; 76 for an empty text, a missing folder,
-// a file, or a folder the user may not enter; other numbers for device failures (57 I/O error,
-// 68 device unavailable, 71 no medium). May wait on a drive: it is the three steps below, of
-// which a window runs only the check off its own thread.
-void change(const QString& text);
-
-// The steps of change(). targetOf resolves the text; check tests the folder on its drive, on
-// any thread, and may wait on it (75, 76 and the others); changeTo makes it current.
-[[nodiscard]] ResolvedPath targetOf(const QString& text);
-void check(const ResolvedPath& target);
-void changeTo(const ResolvedPath& target);
-
-// Whether a folder may become the current folder. change() asks the host's check unless another
-// was put in place (the tests put one that fails where they say).
+// Whether a folder may become the current folder. change() and check() ask the host's check
+// unless given another (the tests give one that fails where they say).
 class EntryCheck {
 public:
     virtual ~EntryCheck() = default;
@@ -41,8 +28,19 @@ public:
 };
 // The host's check: the folder exists, is a folder (links followed) and may be entered.
 [[nodiscard]] const EntryCheck& hostEntryCheck();
-// The check change() asks from now on; nullptr for the host's. It must outlive its use.
-void useEntryCheck(const EntryCheck* check);
+
+// Makes the folder a text names the current folder, and its drive the current drive.
+// Throws Failure: 75 for a drive that does not exist; 76 for an empty text, a missing folder,
+// a file, or a folder the user may not enter; other numbers for device failures (57 I/O error,
+// 68 device unavailable, 71 no medium). May wait on a drive: it is the three steps below, of
+// which a window runs only the check off its own thread.
+void change(const QString& text, const EntryCheck& entry = hostEntryCheck());
+
+// The steps of change(). targetOf resolves the text; check tests the folder on its drive, on
+// any thread, and may wait on it (75, 76 and the others); changeTo makes it current.
+[[nodiscard]] ResolvedPath targetOf(const QString& text);
+void check(const ResolvedPath& target, const EntryCheck& entry = hostEntryCheck());
+void changeTo(const ResolvedPath& target);
 
 // Back to the start state: the drive and folder that hold the process's working directory
 // (worked out again on next use, against the drive table then in use; C:\ when no drive holds

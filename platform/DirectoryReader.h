@@ -14,23 +14,22 @@
 // This platform's reader (posix_DirectoryReader.cpp) reads with raw getdents64 and takes entry
 // types from d_type, asking stat only where the file system leaves the type unknown.
 //
-// Everything that lists folders takes its readers from make(): the host's, unless another kind
-// of reader was put in place (the tests put one that fails where they say).
+// Everything that lists folders is given the kind of reader it makes its readers of (the
+// file-system object, the walk, the folder list): the host's unless told otherwise (the tests
+// give one that fails where they say).
 class DirectoryReader {
 public:
     static constexpr std::size_t BufferSize = 64 * 1024;
 
-    // Makes readers of one kind.
+    // Makes readers of one kind, one for each thread that reads. A kind must outlive the
+    // readers made of it.
     class Kind {
     public:
         virtual ~Kind() = default;
         [[nodiscard]] virtual std::unique_ptr<DirectoryReader> make() const = 0;
+        // This platform's readers.
+        [[nodiscard]] static const Kind& host();
     };
-    // A reader for the calling thread.
-    [[nodiscard]] static std::unique_ptr<DirectoryReader> make();
-    // Readers of this kind from now on; nullptr for the host's own. The kind must outlive every
-    // reader made while it was in place.
-    static void useKind(const Kind* kind);
 
     DirectoryReader();
     virtual ~DirectoryReader();

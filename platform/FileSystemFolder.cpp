@@ -15,7 +15,7 @@ void FileSystemFolder::list(DirectoryListing& listing) const {
     const int fd = DirectoryReader::openFolder(hostPath());
     if (fd < 0)
         throw FileSystemObject::failureOfHostError(-fd);
-    const int error = DirectoryReader::make()->read(fd, listing);
+    const int error = m_readers->make()->read(fd, listing);
     DirectoryReader::close(fd);
     if (error != 0)
         throw FileSystemObject::failureOfHostError(error);
@@ -30,7 +30,7 @@ FileSystemItems<FileSystemFolder> FileSystemFolder::SubFolders() const {
     for (std::uint32_t i = 0; i < listing.folderCount; ++i) {
         const auto& entry = listing.entries[i];
         items.emplace_back(
-            m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)));
+            m_path.child(HostNames::toDisplay(listing.name(entry), entry.nameLength)), *m_readers);
     }
     return FileSystemItems<FileSystemFolder>(std::move(items));
 }

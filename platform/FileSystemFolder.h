@@ -1,18 +1,20 @@
 #pragma once
 
+#include "platform/DirectoryReader.h"
 #include "platform/FileSystemItems.h"
 #include "platform/WinPath.h"
 
 #include <QString>
 
-struct DirectoryListing;
-
 // A folder as the file-system object gives it. Its sub-folders are read from the host each time
-// they are asked for, sorted as NTFS lists them (NameOrder). Reading throws Failure: 70 when
-// the folder may not be read, 76 when it is gone, other numbers for device errors.
+// they are asked for, sorted as NTFS lists them (NameOrder), by readers of the kind it was given
+// (its sub-folders get the same). Reading throws Failure: 70 when the folder may not be read,
+// 76 when it is gone, other numbers for device errors.
 class FileSystemFolder {
 public:
-    explicit FileSystemFolder(ResolvedPath path) : m_path(std::move(path)) {}
+    explicit FileSystemFolder(ResolvedPath path,
+                              const DirectoryReader::Kind& readers = DirectoryReader::Kind::host())
+        : m_path(std::move(path)), m_readers(&readers) {}
 
     // The canonical Windows path: "C:\" for a drive root, "C:\a\b" otherwise.
     [[nodiscard]] QString Path() const { return m_path.windowsPath(); }
@@ -29,4 +31,5 @@ public:
 
 private:
     ResolvedPath m_path;
+    const DirectoryReader::Kind* m_readers;
 };

@@ -16,7 +16,7 @@ FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
     }
     if (item.kind != HostItem::Kind::Folder)
         throw Failure::fromNumber(ErrorNumber::PathNotFound);
-    return FileSystemFolder(std::move(resolved));
+    return FileSystemFolder(std::move(resolved), *m_readers);
 }
 
 Failure FileSystemObject::failureOfHostError(int hostError) {

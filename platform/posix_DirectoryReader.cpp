@@ -1,7 +1,5 @@
 #include "DirectoryReader.h"
 
-#include <atomic>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -47,18 +45,18 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-std::atomic<const DirectoryReader::Kind*> readerKind{nullptr};
+class HostReaders : public DirectoryReader::Kind {
+public:
+    [[nodiscard]] std::unique_ptr<DirectoryReader> make() const override {
+        return std::make_unique<DirectoryReader>();
+    }
+};
 
 }  // namespace
 
-std::unique_ptr<DirectoryReader> DirectoryReader::make() {
-    if (const Kind* kind = readerKind.load(std::memory_order_acquire))
-        return kind->make();
-    return std::make_unique<DirectoryReader>();
-}
-
-void DirectoryReader::useKind(const Kind* kind) {
-    readerKind.store(kind, std::memory_order_release);
+const DirectoryReader::Kind& DirectoryReader::Kind::host() {
+    static const HostReaders kind;
+    return kind;
 }
 
 DirectoryReader::DirectoryReader()

@@ -13,7 +13,8 @@
 
 namespace BrowseCommand {
 
-void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox) {
+void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox,
+         const DirectoryReader::Kind& readers) {
     const QPointer<QLineEdit> target(pathBox);
     try {
         // 1. Normalise the path box; writing it runs the window's path check.
@@ -24,6 +25,7 @@ void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePat
             // 2. The drive list on the path's drive: reaching the picker loads it, and a new
             //    drive opens that drive's current folder.
             frmBrowse* picker = frmBrowse::picker();
+            picker->Dir1->setReaders(readers);
             picker->Drive1->setDrive(pathBox->text());
             // 3. The folder list on the path itself.
             picker->Dir1->setPath(pathBox->text());

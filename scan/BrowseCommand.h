@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DirectoryReader.h"
+
 #include <functional>
 
 class QLineEdit;
@@ -9,6 +11,8 @@ class QString;
 // folder picker and writes it into that window's path box.
 namespace BrowseCommand {
 // `pathBox` is the window's path box; `writePathBox` is the window's own write of it, which runs
-// its path check. The command stops where the box (and so its window) has gone meanwhile.
-void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox);
+// its path check; the picker lists folders with readers of `readers`' kind. The command stops
+// where the box (and so its window) has gone meanwhile.
+void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox,
+         const DirectoryReader::Kind& readers);
 }  // namespace BrowseCommand

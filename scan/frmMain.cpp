@@ -219,7 +219,8 @@ void frmMain::focusOutEvent(QFocusEvent* event) {
 void frmMain::Command2_Click() {
     if (isScanning())
         return;  // reached by its menu item in the frame's menu bar during a scan
-    BrowseCommand::run(Text1, [this](const QString& text) { writePathBox(text); });
+    BrowseCommand::run(
+        Text1, [this](const QString& text) { writePathBox(text); }, *m_readers);
 }
 
 void frmMain::setPathBoxColour(const QColor& colour) {
@@ -231,15 +232,20 @@ void frmMain::setPathBoxColour(const QColor& colour) {
     Text1->setPalette(colours);
 }
 
+void frmMain::setReaders(const DirectoryReader::Kind& readers) {
+    m_readers = &readers;
+    m_scan->setReaders(readers);
+}
+
 void frmMain::Text1_Change() {
     const QString text = Text1->text();
     const QPointer<frmMain> alive(this);
     try {
         const ResolvedPath target = CurrentFolder::targetOf(text);
         // The test of the folder may wait on its drive; the box's colour waits for its answer.
-        const std::optional<bool> checked =
-            DriveWait::run<bool>({this}, DriveWait::Escape::GivesUp, [target] {
-                CurrentFolder::check(target);
+        const std::optional<bool> checked = DriveWait::run<bool>(
+            {this}, DriveWait::Escape::GivesUp, [target, entryCheck = m_entryCheck] {
+                CurrentFolder::check(target, *entryCheck);
                 return true;
             });
         // The wait lets other events run: one may have changed the box again, and the check of

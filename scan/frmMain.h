@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/CurrentFolder.h"
+#include "platform/DirectoryReader.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -43,6 +46,11 @@ public:
     void stopScan();
     // The window's scan: its tree, counters and last failure.
     [[nodiscard]] FolderScan& folderScan() const { return *m_scan; }
+    // How the window asks the host about folders: the kind of reader its scans and its Browse
+    // list them with, and the check before a folder typed in the path box becomes the current
+    // one. The host's unless given; what is given must outlive the window.
+    void setReaders(const DirectoryReader::Kind& readers);
+    void setEntryCheck(const CurrentFolder::EntryCheck& entryCheck) { m_entryCheck = &entryCheck; }
 
     // Controls, under the names the program's forms have always used.
     QFrame* Line2 = nullptr;
@@ -147,6 +155,8 @@ private:
     // thread the window waits with its event loop turning and its own input held: it takes no
     // key or click until the scan has ended, but Escape and closing stop the scan.
     std::unique_ptr<FolderScan> m_scan;
+    const DirectoryReader::Kind* m_readers = &DirectoryReader::Kind::host();
+    const CurrentFolder::EntryCheck* m_entryCheck = &CurrentFolder::hostEntryCheck();
     // When the window last repainted during the scan (invalid: not yet).
     QElapsedTimer m_sinceRepaint;
 };

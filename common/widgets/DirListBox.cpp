@@ -33,10 +33,11 @@ DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
 
 DirListBox::~DirListBox() = default;
 
-QStringList DirListBox::subFolders(const ResolvedPath& folder) {
+QStringList DirListBox::subFolders(const ResolvedPath& folder,
+                                   const DirectoryReader::Kind& readers) {
     try {
         QStringList names;
-        for (const FileSystemFolder& sub : FileSystemFolder(folder).SubFolders()) {
+        for (const FileSystemFolder& sub : FileSystemFolder(folder, readers).SubFolders()) {
             const QString name = sub.Name();
             if (!name.startsWith(u'.'))
                 names << name;  // hidden folders stay out of the list
@@ -61,7 +62,9 @@ void DirListBox::open(const ResolvedPath& folder) {
     const QPointer<DirListBox> alive(this);
     const std::optional<QStringList> children = DriveWait::run<QStringList>(
         {window(), DriveWait::windowOf(QApplication::focusWidget())}, DriveWait::Escape::GivesUp,
-        [folder] { return subFolders(folder); });  // throws before anything changes
+        [folder, readers = m_readers] {
+            return subFolders(folder, *readers);  // throws before anything changes
+        });
     if (alive.isNull())
         return;
     if (!children)

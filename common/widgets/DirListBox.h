@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectoryReader.h"
 #include "platform/WinPath.h"
 
 #include <QString>
@@ -29,10 +30,16 @@ public:
     // read (no medium): the list stays usable and says so under the root.
     void showUnreadableDrive(QChar drive);
 
+    // The kind of reader the list reads folders with: the host's unless given. It must outlive
+    // the list.
+    void setReaders(const DirectoryReader::Kind& readers) { m_readers = &readers; }
+
     // The names of a folder's sub-folders in NTFS order (hidden ones left out), read through the
     // file-system object. Throws Failure as setPath does. May wait on the drive: the list runs
     // it off its window's thread.
-    [[nodiscard]] static QStringList subFolders(const ResolvedPath& folder);
+    [[nodiscard]] static QStringList subFolders(
+        const ResolvedPath& folder,
+        const DirectoryReader::Kind& readers = DirectoryReader::Kind::host());
 
     // What the open-folder entry and the sub-folder entries are shown as (for tests).
     [[nodiscard]] QStringList entryTexts() const;
@@ -51,4 +58,5 @@ private:
 
     ResolvedPath m_open;
     QTreeWidgetItem* m_openItem = nullptr;
+    const DirectoryReader::Kind* m_readers = &DirectoryReader::Kind::host();
 };

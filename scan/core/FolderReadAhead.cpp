@@ -47,8 +47,8 @@ struct FolderReadAhead::Batch {
 };
 
 FolderReadAhead::FolderReadAhead(const ThreadPolicy& policy, int threads, HandleTally tally,
-                                 int holdLimit)
-    : m_tally(std::move(tally)), m_holdLimit(holdLimit) {
+                                 int holdLimit, const DirectoryReader::Kind& readers)
+    : m_readers(readers), m_tally(std::move(tally)), m_holdLimit(holdLimit) {
     m_workers = policy.startHelpers("read-ahead", threads, [this](int) { work(); });
 }
 
@@ -179,7 +179,7 @@ void FolderReadAhead::take(Batch& batch, std::uint32_t index, DirectoryReader& r
 
 void FolderReadAhead::work() {
     try {
-        const std::unique_ptr<DirectoryReader> reader = DirectoryReader::make();
+        const std::unique_ptr<DirectoryReader> reader = m_readers.make();
         for (;;) {
             Task task;
             {

@@ -32,8 +32,10 @@ class FolderReadAhead {
 public:
     struct Batch;
 
-    // Starts up to `threads` workers, as many as the host gives.
-    FolderReadAhead(const ThreadPolicy& policy, int threads, HandleTally tally, int holdLimit);
+    // Starts up to `threads` workers, as many as the host gives, each reading with a reader of
+    // `readers`' kind.
+    FolderReadAhead(const ThreadPolicy& policy, int threads, HandleTally tally, int holdLimit,
+                    const DirectoryReader::Kind& readers = DirectoryReader::Kind::host());
     // Stops the workers after the reads in progress; listings not taken are dropped.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
@@ -76,6 +78,7 @@ private:
     void waitUntilRead(const Batch& batch, std::uint32_t index);
     void shrinkAfterRefusal();
 
+    const DirectoryReader::Kind& m_readers;
     std::mutex m_mutex;  // guards the tasks and the sleeping of workers and walk
     std::condition_variable m_workToDo;
     std::condition_variable m_readDone;

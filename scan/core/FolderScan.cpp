@@ -219,7 +219,7 @@ void FolderScan::startSteps(Window& window) {
     m_modelReset = std::make_unique<ModelReset>(m_model);
     m_tree.clear();
     window.bringForward();
-    m_fileSystem = std::make_shared<FileSystemObject>();
+    m_fileSystem = std::make_shared<FileSystemObject>(*m_readers);
     m_path = scanPathOf(window.pathBoxText());
     m_tree.addRoot(m_path);
     ScanFolder(m_path);
@@ -227,7 +227,7 @@ void FolderScan::startSteps(Window& window) {
 
 void FolderScan::ScanFolder(const QString& path) {
     if (!m_fileSystem)
-        m_fileSystem = std::make_shared<FileSystemObject>();
+        m_fileSystem = std::make_shared<FileSystemObject>(*m_readers);
     m_job = std::make_shared<WalkJob>();
     m_job->fileSystem = m_fileSystem;
     m_job->threads = m_threads;

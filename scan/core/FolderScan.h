@@ -85,6 +85,9 @@ public:
     // The helper threads of the walk and the report: the host's by default. The policy must
     // outlive the scan's walks, a walk left behind on a drive that does not answer included.
     void setThreads(const ThreadPolicy& threads) { m_threads = &threads; }
+    // The kind of reader the walk lists folders with: the host's by default. It must outlive
+    // the scan's walks as the policy does.
+    void setReaders(const DirectoryReader::Kind& readers) { m_readers = &readers; }
     // True when the last run was stopped (stop()) rather than finished or failed.
     [[nodiscard]] bool wasStopped() const { return m_stopped; }
     // True while the walk runs on its thread; walkProgress() then says how far it got.
@@ -150,6 +153,7 @@ private:
     std::vector<FolderTree::Node> m_unreadableNodes;
     std::optional<Failure> m_failure;
     const ThreadPolicy* m_threads;
+    const DirectoryReader::Kind* m_readers = &DirectoryReader::Kind::host();
     bool m_stopped = false;
     bool m_running = false;
     bool m_progressShown = false;  // this run has put a progress text in the caption

@@ -71,7 +71,7 @@ void FolderWalk::scanFolder(const QString& path) {
     Frame& root = m_frames[0];
     root.node = 0;
     root.next = 0;
-    m_reader = DirectoryReader::make();
+    m_reader = m_fileSystem.readers().make();
     const int error = m_reader->read(fd, root.listing);
     if (error != 0) {
         if (skipUnreadableRoot(error))
@@ -132,7 +132,8 @@ void FolderWalk::startListings(const QByteArray& rootHost) {
     m_handles.push();
     if (plan.threads > 0) {
         auto readAhead = std::make_unique<ReadAheadListings>(
-            m_handles, *m_reader, m_tally, m_threads, plan.threads, plan.holdLimit);
+            m_handles, *m_reader, m_tally, m_threads, plan.threads, plan.holdLimit,
+            m_fileSystem.readers());
         m_readAheadThreadsUsed = readAhead->workers();
         if (m_readAheadThreadsUsed > 0) {
             m_listings = std::move(readAhead);

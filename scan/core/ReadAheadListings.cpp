@@ -5,11 +5,11 @@
 
 ReadAheadListings::ReadAheadListings(FolderHandles& handles, DirectoryReader& reader,
                                      HandleTally tally, const ThreadPolicy& threads, int workers,
-                                     int holdLimit)
+                                     int holdLimit, const DirectoryReader::Kind& readers)
     : m_handles(handles),
       m_reader(reader),
       m_inline(handles, reader, tally),
-      m_readAhead(threads, workers, std::move(tally), holdLimit) {}
+      m_readAhead(threads, workers, std::move(tally), holdLimit, readers) {}
 
 ReadAheadListings::~ReadAheadListings() {
     m_batches.clear();

@@ -14,8 +14,10 @@ class ThreadPolicy;
 // read on the walk's thread after all.
 class ReadAheadListings : public ListingSource {
 public:
+    // The workers read with readers of `readers`' kind.
     ReadAheadListings(FolderHandles& handles, DirectoryReader& reader, HandleTally tally,
-                      const ThreadPolicy& threads, int workers, int holdLimit);
+                      const ThreadPolicy& threads, int workers, int holdLimit,
+                      const DirectoryReader::Kind& readers);
     ~ReadAheadListings() override;
 
     // The workers that started (the host may have given fewer threads than asked for).

@@ -205,7 +205,7 @@ void CurrentFolderTest::injectedFaults() {
 
     for (const QString& text : {u"D:\\sub"_qs, u"d:\\sub\\"_qs, u"D:\\sub\\deeper\\.."_qs}) {
         try {
-            CurrentFolder::change(text);
+            CurrentFolder::change(text, HostFaults::entryCheck());
             QFAIL(qPrintable(u"no failure for "_qs + text));
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), number);
@@ -214,11 +214,11 @@ void CurrentFolderTest::injectedFaults() {
         QCOMPARE(CurrentFolder::folder(), u"C:\\"_qs);
     }
     // Only that folder fails.
-    CurrentFolder::change(u"D:\\sub\\deeper"_qs);
+    CurrentFolder::change(u"D:\\sub\\deeper"_qs, HostFaults::entryCheck());
     QCOMPARE(CurrentFolder::folder(), u"D:\\sub\\deeper"_qs);
 
     HostFaults::clear();
-    CurrentFolder::change(u"D:\\sub"_qs);
+    CurrentFolder::change(u"D:\\sub"_qs, HostFaults::entryCheck());
     QCOMPARE(CurrentFolder::folder(), u"D:\\sub"_qs);
 }
 

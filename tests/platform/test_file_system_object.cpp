@@ -164,13 +164,13 @@ private slots:
         QCOMPARE(listing.entries.size(), std::size_t(1500));
     }
 
-    // The readers everything lists folders with are the kind in place: here a kind that fails
-    // one folder, and reads every other one as the host's does.
+    // The tests' readers fail the folder a fault names, and read every other one (and that one
+    // once the fault is gone) as the host's do.
     void readerInjectedFault() {
         FixtureTree fixture;
         fixture.file("f/a.txt").file("other/b.txt");
         HostFaults::failFolderListing(fixture.windowsPath("f"), EIO);
-        const std::unique_ptr<DirectoryReader> reader = DirectoryReader::make();
+        const std::unique_ptr<DirectoryReader> reader = HostFaults::readers().make();
         DirectoryListing listing;
         const int fd = DirectoryReader::openFolder(fixture.hostBytes("f"));
         QCOMPARE(reader->read(fd, listing), EIO);
@@ -182,7 +182,7 @@ private slots:
         DirectoryReader::close(other);
         HostFaults::clear();
         const int again = DirectoryReader::openFolder(fixture.hostBytes("f"));
-        QCOMPARE(DirectoryReader::make()->read(again, listing), 0);
+        QCOMPARE(HostFaults::readers().make()->read(again, listing), 0);
         DirectoryReader::close(again);
     }
 
@@ -281,7 +281,7 @@ private slots:
         FixtureTree fixture;
         fixture.file("f/a.txt");
         HostFaults::failFolderListing(fixture.windowsPath("f"), EACCES);
-        const FileSystemObject fso;
+        const FileSystemObject fso(HostFaults::readers());
         const FileSystemFolder folder = fso.GetFolder(fixture.windowsPath("f"));
         DirectoryListing listing;
         QCOMPARE(failureNumber([&] { folder.list(listing); }), int(ErrorNumber::PermissionDenied));

@@ -286,7 +286,7 @@ private slots:
     void aLetterThatNamesNoDrive() {
         FixtureTree tree;
         tree.folder("here");
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         window->Text1->setText(tree.windowsPath("here"));  // the current folder
         // A folder of D: in the box, already normalised, that the path check did not accept;
         // then the drive goes away.
@@ -311,7 +311,7 @@ private slots:
     void anotherFailureStopsBeforeThePicker() {
         FixtureTree tree;
         tree.folder("broken");
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         window->Text1->setText(tree.windowsPath());
         HostFaults::failFolderListing(tree.windowsPath("broken"), EIO);
         window->Text1->setText(tree.windowsPath("broken"));
@@ -353,7 +353,7 @@ private slots:
     void aDriveThatCannotBeReadLeavesThePickerUsable() {
         FixtureTree tree;
         tree.folder("mine");
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         CurrentFolder::change(QStringLiteral("D:\\inner"));
         window->Text1->setText(tree.windowsPath("mine"));
         HostFaults::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);

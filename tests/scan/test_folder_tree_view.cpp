@@ -159,7 +159,7 @@ private slots:
         FixtureTree tree;
         tree.folder(longName).file("s.txt");
         HostFaults::failFolderListing(tree.windowsPath(longName), EACCES);
-        const ScannedWindow scanned(openFrame(), tree);
+        const ScannedWindow scanned(throughHostFaults(openFrame()), tree);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);

@@ -118,7 +118,7 @@ private slots:
     void anUnknownFailureShowsItsNumberAndTheProgramGoesOn() {
         ProgramEndRecorder ends;
         FixtureTree tree;
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         HostFaults::failFolderChange(tree.windowsPath(), 57);
         window->Text1->setText(tree.windowsPath());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("57")});

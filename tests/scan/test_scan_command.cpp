@@ -252,7 +252,7 @@ private slots:
         FixtureTree tree;
         tree.file("closed/secret.txt").file("open/x.txt");
         HostFaults::failFolderListing(tree.windowsPath("closed"), EACCES);
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         bool reportWrittenFirst = false;
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
@@ -279,7 +279,7 @@ private slots:
             HostFaults::failFolderListing(tree.windowsPath(name), EACCES);
             closed << tree.windowsPath(name);
         }
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         scan(window, tree.windowsPath());
         QCOMPARE(m_boxes.boxes.size(), 1);
         const MessageBoxes::Box& box = m_boxes.boxes[0];
@@ -297,7 +297,7 @@ private slots:
         tree.file("shut/secret.txt");
         const QString shut = tree.windowsPath("shut");
         HostFaults::failFolderListing(shut, EACCES);
-        frmMain* window = openFrame();
+        frmMain* window = throughHostFaults(openFrame());
         scan(window, shut);
         QCOMPARE(
             m_boxes.texts(),

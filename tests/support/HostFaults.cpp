@@ -51,16 +51,10 @@ private:
 class Faults : public DirectoryReader::Kind, public CurrentFolder::EntryCheck {
 public:
     void add(QHash<QString, int>& faults, const QString& windowsPath, int value) {
-        {
-            QMutexLocker lock(&m_mutex);
-            faults.insert(canonical(windowsPath), value);
-        }
-        DirectoryReader::useKind(this);
-        CurrentFolder::useEntryCheck(this);
+        QMutexLocker lock(&m_mutex);
+        faults.insert(canonical(windowsPath), value);
     }
     void clear() {
-        DirectoryReader::useKind(nullptr);
-        CurrentFolder::useEntryCheck(nullptr);
         QMutexLocker lock(&m_mutex);
         listing.clear();
         change.clear();
@@ -80,9 +74,11 @@ public:
     }
     // The fault for the open folder fd, found by the path the host gives for it.
     [[nodiscard]] std::optional<int> listingFault(int fd) const {
-        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
         QMutexLocker lock(&m_mutex);  // the drive table is asked from one thread at a time
-        if (listing.isEmpty() || hostPath.isEmpty())
+        if (listing.isEmpty())
+            return std::nullopt;
+        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (hostPath.isEmpty())
             return std::nullopt;
         const auto found = listing.constFind(WinPath::fromHost(QFile::encodeName(hostPath)));
         if (found == listing.cend())
@@ -113,6 +109,14 @@ int FailingReader::read(int fd, DirectoryListing& listing) {
 }  // namespace
 
 namespace HostFaults {
+
+const DirectoryReader::Kind& readers() {
+    return faults();
+}
+
+const CurrentFolder::EntryCheck& entryCheck() {
+    return faults();
+}
 
 void failFolderListing(const QString& windowsPath, int hostErrno) {
     faults().add(faults().listing, windowsPath, hostErrno);

@@ -5,6 +5,7 @@
 // test includes what else it uses.
 #include "app/frmMDI.h"
 #include "scan/frmMain.h"
+#include "support/HostFaults.h"
 #include "support/WindowTeardown.h"
 
 #include <QAbstractItemModel>
@@ -67,6 +68,14 @@ inline QModelIndex findNode(const QAbstractItemModel* model, const QString& text
             return below;
     }
     return {};
+}
+
+// The window asks the host about folders through HostFaults, so that the faults a test sets
+// reach its scans, its Browse and its path check.
+inline frmMain* throughHostFaults(frmMain* window) {
+    window->setReaders(HostFaults::readers());
+    window->setEntryCheck(HostFaults::entryCheck());
+    return window;
 }
 
 // Clicks a node the way the user does: on the part of its row that the tree view shows (a row

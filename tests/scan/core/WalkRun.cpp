@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "scan/core/FolderWalk.h"
+#include "support/HostFaults.h"
 
 #include <QDir>
 
@@ -50,7 +51,7 @@ std::unique_ptr<WalkRun> runWalk(const QString& path, int threads,
     if (preset)
         preset(run->counters);
     run->tree.addRoot(path);
-    const FileSystemObject fileSystem;
+    const FileSystemObject fileSystem(HostFaults::readers());
     FolderWalk walk(fileSystem, run->tree, run->counters);
     walk.setReadAheadThreads(threads);
     WalkRun* r = run.get();

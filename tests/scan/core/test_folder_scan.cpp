@@ -184,6 +184,7 @@ private slots:
         HostFaults::failFolderListing(fixture.windowsPath("closed"), EACCES);
         RecordingWindow window(fixture.windowsPath());
         FolderScan scan;
+        scan.setReaders(HostFaults::readers());
         scan.run(window);
         QVERIFY(!scan.failure());
         QCOMPARE(scan.unreadableCount(), 1);
