@@ -1,6 +1,7 @@
 #include "frmEgg.h"
 
 #include "common/Twips.h"
+#include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormPage.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/OwnerWindow.h"
@@ -77,6 +78,7 @@ frmEgg::frmEgg(QWidget* owner)
     // then scrolls, so that both scroll bars can still be reached.
     const QSize design = Twips::size(6765, 6015);
     FormPage::fixSizeToScreen(this, design);
+    FixedWindowLook::closeWhenMinimisedAlone(this);
     m_page = new FormPage(this, design);
     m_page->setFocusPolicy(Qt::NoFocus);
     QWidget* page = m_page->page();

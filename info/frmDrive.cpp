@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 #include "common/widgets/DriveListBox.h"
 #include "common/widgets/DriveWait.h"
+#include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/OwnerWindow.h"
 #include "info/IconExtracter.h"
@@ -79,6 +80,7 @@ frmDrive::frmDrive() : QDialog(OwnerWindow::get()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5550, 4305));
+    FixedWindowLook::closeWhenMinimisedAlone(this);
     setFont(FormStyle::msSansSerif(8.25));  // the form's default font
     buildNames();
     buildDriveFrame();

@@ -65,6 +65,9 @@ frmFile::frmFile() {
     // Where Qt draws the title bar itself it needs more room for "File" than the design gives;
     // Form_Load then centres the icon and the caption in the wider box.
     FixedWindowLook::fitTitle(this);
+    // A minimised box would vanish with no taskbar entry while View > File Info Box stayed
+    // ticked: it closes instead, so the tick follows and the View menu brings it back.
+    FixedWindowLook::closeWhenMinimisedAlone(this);
 
     Label3 = new LinkLabel(tr("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
@@ -284,24 +287,6 @@ void frmFile::Form_Unload() {
     } else {
         emit announcer.closed();
     }
-}
-
-void frmFile::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // The box has no minimise button, but some window managers offer one anyway. A minimised
-    // box would vanish with no taskbar entry while View > File Info Box stayed ticked: take it
-    // as closing the box, so the tick follows and the View menu brings it back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // A window manager that minimises the box together with the frame brings both
-                // back together: only a box minimised on its own is closed.
-                const QWidget* frame = OwnerWindow::get();
-                if (isMinimized() && !(frame != nullptr && frame->isMinimized()))
-                    close();
-            },
-            Qt::QueuedConnection);
 }
 
 void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,5 +1,8 @@
 #include "FixedWindowLook.h"
 
+#include "common/widgets/OwnerWindow.h"
+
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -18,9 +21,41 @@ constexpr int titleGap = 5;
 // The title's laid-out width may round a pixel or two above its advance.
 constexpr int slack = 4;
 
+// Watches a window's state for closeWhenMinimisedAlone.
+class MinimiseCloses : public QObject {
+public:
+    explicit MinimiseCloses(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+            m_window->isMinimized()) {
+            // The frame's own state may come a moment later when both were minimised at once.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QWidget* frame = OwnerWindow::get();
+                    if (m_window->isMinimized() && !(frame != nullptr && frame->isMinimized()))
+                        m_window->close();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 }  // namespace
 
 namespace FixedWindowLook {
+
+void closeWhenMinimisedAlone(QWidget* window) {
+    new MinimiseCloses(window);
+}
 
 void declareToolWindow(QWidget* window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("xcb")))
