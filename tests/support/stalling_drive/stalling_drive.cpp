@@ -28,6 +28,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +49,13 @@ struct Holds {
 } holds;
 
 std::mutex outputMutex;
+
+// Folders open for listing. The kernel may end the connection without releasing them (the drive
+// unmounted lazily while a listing is held, the test process gone): they are closed at the end.
+struct OpenFolders {
+    std::mutex mutex;
+    std::set<DIR*> dirs;
+} openFolders;
 
 void say(const std::string& line) {
     const std::lock_guard<std::mutex> lock(outputMutex);
@@ -122,6 +130,10 @@ int fs_opendir(const char* path, fuse_file_info* fi) {
     DIR* dir = ::opendir(real(path).c_str());
     if (dir == nullptr)
         return -errno;
+    {
+        const std::lock_guard<std::mutex> lock(openFolders.mutex);
+        openFolders.dirs.insert(dir);
+    }
     fi->fh = reinterpret_cast<uint64_t>(dir);
     return 0;
 }
@@ -142,7 +154,12 @@ int fs_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse
 }
 
 int fs_releasedir(const char*, fuse_file_info* fi) {
-    ::closedir(reinterpret_cast<DIR*>(fi->fh));
+    DIR* dir = reinterpret_cast<DIR*>(fi->fh);
+    {
+        const std::lock_guard<std::mutex> lock(openFolders.mutex);
+        openFolders.dirs.erase(dir);
+    }
+    ::closedir(dir);
     return 0;
 }
 
@@ -352,5 +369,10 @@ int main(int argc, char** argv) {
     std::vector<char*> args = {
         argv[0], const_cast<char*>("-f"), const_cast<char*>("-o"),
         const_cast<char*>("default_permissions,fsname=stalling_drive,max_threads=64"), argv[2]};
-    return fuse_main(int(args.size()), args.data(), &operations, nullptr);
+    const int status = fuse_main(int(args.size()), args.data(), &operations, nullptr);
+    const std::lock_guard<std::mutex> lock(openFolders.mutex);
+    for (DIR* dir : openFolders.dirs)
+        ::closedir(dir);
+    openFolders.dirs.clear();
+    return status;
 }
