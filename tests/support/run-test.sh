@@ -21,6 +21,9 @@ left_running() {
     done
 }
 
+# Interrupted (Ctrl-C on ctest), the program hears it too; the clean-up below still runs.
+trap 'interrupted=yes' INT TERM
+interrupted=no
 TMPDIR=$own timeout --kill-after=10 "$limit" "$@"
 status=$?
 ((status == 124)) && echo "run-test.sh: ended after ${limit} s" >&2
@@ -44,4 +47,5 @@ while read -r _ mountPoint _; do
         umount -l "$mountPoint" 2>/dev/null; }
 done </proc/self/mounts
 rm -rf --one-file-system "$own"
+[[ $interrupted == yes && $status == 0 ]] && status=130
 exit "$status"
