@@ -78,7 +78,7 @@ frmAbout::frmAbout(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5730, 2295));
-    FixedWindowLook::closeWhenMinimisedAlone(this);
+    FixedWindowLook::keepFixed(this);
 
     // A sunken picture box that sizes itself to its picture; the one control taking the focus.
     picIcon = new QLabel(this);

@@ -78,7 +78,7 @@ frmEgg::frmEgg(QWidget* owner)
     // then scrolls, so that both scroll bars can still be reached.
     const QSize design = Twips::size(6765, 6015);
     FormPage::fixSizeToScreen(this, design);
-    FixedWindowLook::closeWhenMinimisedAlone(this);
+    FixedWindowLook::keepFixed(this);
     m_page = new FormPage(this, design);
     m_page->setFocusPolicy(Qt::NoFocus);
     QWidget* page = m_page->page();

@@ -80,7 +80,7 @@ frmDrive::frmDrive() : QDialog(OwnerWindow::get()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(Twips::size(5550, 4305));
-    FixedWindowLook::closeWhenMinimisedAlone(this);
+    FixedWindowLook::keepFixed(this);
     setFont(FormStyle::msSansSerif(8.25));  // the form's default font
     buildNames();
     buildDriveFrame();

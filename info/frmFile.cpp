@@ -67,7 +67,7 @@ frmFile::frmFile() {
     FixedWindowLook::fitTitle(this);
     // A minimised box would vanish with no taskbar entry while View > File Info Box stayed
     // ticked: it closes instead, so the tick follows and the View menu brings it back.
-    FixedWindowLook::closeWhenMinimisedAlone(this);
+    FixedWindowLook::keepFixed(this);
 
     Label3 = new LinkLabel(tr("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));

@@ -21,17 +21,18 @@ constexpr int titleGap = 5;
 // The title's laid-out width may round a pixel or two above its advance.
 constexpr int slack = 4;
 
-// Watches a window's state for closeWhenMinimisedAlone.
-class MinimiseCloses : public QObject {
+// Watches a window's state for keepFixed.
+class FixedStateKeeper : public QObject {
 public:
-    explicit MinimiseCloses(QWidget* window) : QObject(window), m_window(window) {
+    explicit FixedStateKeeper(QWidget* window) : QObject(window), m_window(window) {
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
-            m_window->isMinimized()) {
+        if (watched != m_window || event->type() != QEvent::WindowStateChange)
+            return false;
+        if (m_window->isMinimized()) {
             // The frame's own state may come a moment later when both were minimised at once.
             QMetaObject::invokeMethod(
                 this,
@@ -40,6 +41,10 @@ protected:
                     if (m_window->isMinimized() && !(frame != nullptr && frame->isMinimized()))
                         m_window->close();
                 },
+                Qt::QueuedConnection);
+        } else if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            QMetaObject::invokeMethod(
+                this, [this] { m_window->setWindowState(Qt::WindowNoState); },
                 Qt::QueuedConnection);
         }
         return false;
@@ -53,8 +58,8 @@ private:
 
 namespace FixedWindowLook {
 
-void closeWhenMinimisedAlone(QWidget* window) {
-    new MinimiseCloses(window);
+void keepFixed(QWidget* window) {
+    new FixedStateKeeper(window);
 }
 
 void declareToolWindow(QWidget* window) {

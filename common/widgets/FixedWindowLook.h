@@ -26,12 +26,14 @@ void declareToolWindow(QWidget* window);
 // Qt's decorations off.
 [[nodiscard]] bool titleBarDrawnByQt();
 
-// Closes `window` as its close box does once it is minimised on its own. A fixed window has no
-// minimise button, but Qt's Wayland title bar draws one anyway and some window managers offer
-// one; a minimised window with no taskbar entry would be lost (a modal one blocking the program
-// behind it). One minimised together with the frame (a window manager that minimises a dialog
-// with its owner) comes back with the frame and stays.
-void closeWhenMinimisedAlone(QWidget* window);
+// Keeps `window` as designed where a title bar offers what a fixed window has not: Qt's Wayland
+// title bar draws minimise and maximise on every window, and some window managers offer them.
+// Maximised or made full screen, the window goes back to its normal state (it cannot grow, and
+// a compositor would only move it to the screen's corner). Minimised on its own, it closes as its
+// close box does: with no taskbar entry it would be lost, a modal one blocking the program behind
+// it. One minimised together with the frame (a window manager that minimises a dialog with its
+// owner) comes back with the frame and stays.
+void keepFixed(QWidget* window);
 
 // Widens `window`'s fixed size to titleFitWidth of its title where titleBarDrawnByQt and the
 // window is narrower; elsewhere (X11, offscreen) the design size stays. Returns whether it grew.

@@ -1,64 +1,89 @@
-// The modal fixed-size windows (the drive dialog, the About box, the credits) minimised by a
-// title bar that offers a minimise button anyway: on its own such a window closes as its close
-// box closes it, rather than vanish with no taskbar entry while it blocks the program; minimised
-// together with the frame it stays, to come back with the frame.
+// The fixed-size windows (the file info box, the drive dialog, the About box, the credits) under a
+// title bar that offers minimise and maximise anyway, as Qt's Wayland title bar does: maximised
+// or made full screen, a window goes back to its design; minimised on its own, it closes as its
+// close box closes it, rather than vanish with no taskbar entry (a modal one blocking the
+// program); minimised together with the frame, it stays, to come back with the frame.
 #include "app/frmMDI.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "info/frmDrive.h"
+#include "info/frmFile.h"
 #include "scan/frmMain.h"
 #include "support/ModalWindow.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QtTest>
+#include <functional>
+
+namespace {
+
+enum class Change { MinimisedAlone, MinimisedWithFrame, Maximised, FullScreen };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class FixedWindowsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void minimised_data() {
+    void aStateTheWindowHasNot_data() {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("withFrame");
-        for (const char* window : {"drive dialog", "About box", "credits"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 alone").arg(window)))
-                << QString::fromLatin1(window) << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1 with the frame").arg(window)))
-                << QString::fromLatin1(window) << true;
+        QTest::addColumn<Change>("change");
+        const QList<QPair<const char*, Change>> changes{
+            {"minimised alone", Change::MinimisedAlone},
+            {"minimised with the frame", Change::MinimisedWithFrame},
+            {"maximised", Change::Maximised},
+            {"full screen", Change::FullScreen}};
+        for (const char* window : {"file info box", "drive dialog", "About box", "credits"}) {
+            for (const auto& [name, change] : changes)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(window, name)))
+                    << QString::fromLatin1(window) << change;
         }
     }
-    void minimised() {
+    void aStateTheWindowHasNot() {
         QFETCH(QString, window);
-        QFETCH(bool, withFrame);
+        QFETCH(Change, change);
         frmMain* scanWindow = openFrame();
-        bool closed = false;
-        bool stayed = false;
-        const auto minimise = [&](QDialog* dialog) {
-            const QPointer<QDialog> shown(dialog);
-            if (withFrame)
-                frame()->setWindowState(Qt::WindowMinimized);
-            dialog->setWindowState(Qt::WindowMinimized);
-            if (withFrame) {
-                QCoreApplication::processEvents();  // runs what the state change queued
-                stayed = !shown.isNull() && shown->isVisible();
-            } else {
-                QTRY_VERIFY(shown.isNull() || !shown->isVisible());
-                closed = true;
+        bool checked = false;
+        const auto apply = [&](QWidget* shown) {
+            const QPointer<QWidget> guard(shown);
+            const QSize design = shown->size();
+            switch (change) {
+                case Change::MinimisedAlone:
+                    shown->setWindowState(Qt::WindowMinimized);
+                    QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+                    break;
+                case Change::MinimisedWithFrame:
+                    frame()->setWindowState(Qt::WindowMinimized);
+                    shown->setWindowState(Qt::WindowMinimized);
+                    QCoreApplication::processEvents();  // runs what the state change queued
+                    QVERIFY(!guard.isNull() && guard->isVisible());
+                    break;
+                case Change::Maximised:
+                case Change::FullScreen:
+                    shown->setWindowState(change == Change::Maximised ? Qt::WindowMaximized
+                                                                      : Qt::WindowFullScreen);
+                    QTRY_COMPARE(shown->windowState(), Qt::WindowNoState);
+                    QVERIFY(shown->isVisible());
+                    QCOMPARE(shown->size(), design);
+                    break;
             }
+            checked = true;
         };
-        bool opened = false;
-        if (window == u"drive dialog") {
-            opened = withModalWindow<frmDrive>(
-                [scanWindow] { scanWindow->mnuViewDriveInfo->trigger(); }, minimise);
+        if (window == u"file info box") {
+            frmFile::showBesideFrame();
+            apply(frmFile::box());
+        } else if (window == u"drive dialog") {
+            QVERIFY(withModalWindow<frmDrive>(
+                [scanWindow] { scanWindow->mnuViewDriveInfo->trigger(); }, apply));
         } else if (window == u"About box") {
-            opened = withModalWindow<frmAbout>([] { frmAbout::showModal(); }, minimise);
+            QVERIFY(withModalWindow<frmAbout>([] { frmAbout::showModal(); }, apply));
         } else {
-            opened = withModalWindow<frmEgg>([] { frmEgg::showModal(nullptr); }, minimise);
+            QVERIFY(withModalWindow<frmEgg>([] { frmEgg::showModal(nullptr); }, apply));
         }
-        QVERIFY(opened);
-        QCOMPARE(closed, !withFrame);
-        QCOMPARE(stayed, withFrame);
+        QVERIFY(checked);
     }
 };
 
