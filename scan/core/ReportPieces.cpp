@@ -24,7 +24,7 @@ void ReportPieces::stop() {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stopping = true;
     }
-    m_wake.notify_all();
+    m_slotFreed.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
     m_workers.clear();
@@ -36,7 +36,9 @@ const ReportPieces::Piece* ReportPieces::next() {
         // The reader is done with the piece it had: its slot takes another.
         m_slots[m_freed % m_slots.size()].ready = false;
         ++m_freed;
-        m_wake.notify_all();
+        // One slot, one worker; wake-ups cost most of a microsecond each on a virtual machine.
+        if (m_idleWorkers > 0)
+            m_slotFreed.notify_one();
     }
     if (m_read == m_pieces)
         return nullptr;
@@ -49,7 +51,9 @@ const ReportPieces::Piece* ReportPieces::next() {
         return &piece;
     }
     Slot& slot = m_slots[m_read % m_slots.size()];
-    m_wake.wait(lock, [&] { return slot.ready || m_failure; });
+    m_readerWaiting = true;
+    m_pieceReady.wait(lock, [&] { return slot.ready || m_failure; });
+    m_readerWaiting = false;
     if (m_failure)
         std::rethrow_exception(m_failure);
     ++m_read;
@@ -65,7 +69,8 @@ void ReportPieces::work() {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_failure)
             m_failure = std::current_exception();
-        m_wake.notify_all();
+        m_pieceReady.notify_all();
+        m_slotFreed.notify_all();
     }
 }
 
@@ -74,10 +79,12 @@ void ReportPieces::composePieces(ReportLines& lines) {
         std::size_t number;
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            m_wake.wait(lock, [&] {
+            ++m_idleWorkers;
+            m_slotFreed.wait(lock, [&] {
                 return m_stopping || m_failure || m_claimed == m_pieces ||
                        m_claimed < m_freed + m_slots.size();
             });
+            --m_idleWorkers;
             if (m_stopping || m_failure || m_claimed == m_pieces)
                 return;
             number = m_claimed++;
@@ -85,11 +92,15 @@ void ReportPieces::composePieces(ReportLines& lines) {
         // Only this worker touches the slot until it is marked ready.
         Slot& slot = m_slots[number % m_slots.size()];
         compose(number, slot.piece, lines);
+        bool readerWaiting = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             slot.ready = true;
+            readerWaiting = m_readerWaiting;
         }
-        m_wake.notify_all();
+        // The reader waits for one piece only; whichever became ready, it checks its own.
+        if (readerWaiting)
+            m_pieceReady.notify_one();
     }
 }
 

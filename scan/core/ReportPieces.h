@@ -57,11 +57,14 @@ private:
     const std::size_t m_pieces;
 
     std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::vector<Slot> m_slots;  // piece k is composed in slot k % size
-    std::size_t m_claimed = 0;  // pieces given to workers
-    std::size_t m_read = 0;     // pieces handed to the reader
-    std::size_t m_freed = 0;    // pieces whose slots may take another
+    std::condition_variable m_slotFreed;   // workers wait for a slot to compose into
+    std::condition_variable m_pieceReady;  // the reader waits for its next piece
+    std::vector<Slot> m_slots;             // piece k is composed in slot k % size
+    std::size_t m_claimed = 0;             // pieces given to workers
+    std::size_t m_read = 0;                // pieces handed to the reader
+    std::size_t m_freed = 0;               // pieces whose slots may take another
+    int m_idleWorkers = 0;                 // workers waiting for a slot
+    bool m_readerWaiting = false;          // the reader waits for a piece
     bool m_stopping = false;
     std::exception_ptr m_failure;
     std::unique_ptr<ReportLines> m_readerLines;  // composing on the reader's thread
