@@ -139,6 +139,7 @@ void frmAbout::Form_Load() {
     lblDescription->setText(tr("Main Programmer:\n    R.Ostal"));
     keepLogoClearOfTexts();
     FixedWindowLook::fitTitle(this);
+    FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this);  // its title and a close box only
     picIcon->setFocus(Qt::OtherFocusReason);
 }
 

@@ -132,6 +132,7 @@ void frmEgg::Form_Load() {
     VScroll1->setMaximum(113);
     doit();
     HScroll1->setFocus(Qt::OtherFocusReason);
+    FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this);  // its title and a close box only
 }
 
 void frmEgg::doit() {

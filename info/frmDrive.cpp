@@ -85,6 +85,9 @@ frmDrive::frmDrive() : QDialog(OwnerWindow::get()) {
     buildNames();
     buildDriveFrame();
     fitCaptions();
+    // Where Qt would draw the title bar (Wayland), with minimise and maximise, the dialog draws
+    // its own: its title and a close box.
+    FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this);
 }
 
 frmDrive::~frmDrive() = default;

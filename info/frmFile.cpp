@@ -180,6 +180,10 @@ void frmFile::placeBesideFrame() {
     QWidget* frame = OwnerWindow::get();
     if (frame == nullptr)
         return;
+    // Where Qt would draw the title bar (Wayland), with minimise and maximise, the box draws its
+    // own: its title and a close box. Adding it hides a shown box.
+    const bool wasShown = isVisible();
+    bool showAgain = FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this) && wasShown;
     const QRect outer = frame->frameGeometry();
     // The box's border is known once the window manager has framed it; before that, reckon with
     // one like the frame's.
@@ -200,9 +204,10 @@ void frmFile::placeBesideFrame() {
         // The window system learns a window's transient parent when the window is shown: a box
         // shown before the frame was (the frame's own Load) would stay an unrelated window, under
         // the frame once the frame comes up. It is shown anew, leaving the focus where it is.
-        if (isVisible())
-            showAgainWithoutFocus();
+        showAgain = showAgain || isVisible();
     }
+    if (showAgain)
+        showAgainWithoutFocus();
     // A frame that is not on screen yet (the frame's own Load) has neither its place nor its
     // border: place the box again once the frame is shown and the window manager has put it.
     if (!frame->isVisible() && m_followedFrame.isNull()) {

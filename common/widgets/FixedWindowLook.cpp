@@ -1,12 +1,15 @@
 #include "FixedWindowLook.h"
 
+#include "common/widgets/CloseTitleBar.h"
 #include "common/widgets/OwnerWindow.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QWidget>
+#include <QWindow>
 #include <QtMath>
 
 namespace {
@@ -87,6 +90,42 @@ int titleFitWidth(const QString& title, const QFont& font) {
 bool titleBarDrawnByQt() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
            !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+}
+
+bool qtTitleBarInUse() {
+    if (!titleBarDrawnByQt())
+        return false;
+    const QWidget* frame = OwnerWindow::get();
+    const QWindow* shown = frame != nullptr && frame->isVisible() ? frame->windowHandle() : nullptr;
+    return shown != nullptr && shown->frameMargins().top() > 0;
+}
+
+bool addOwnTitleBar(QWidget* window) {
+    if (window->findChild<CloseTitleBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+        return false;
+    const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* bar = new CloseTitleBar(window);
+    const int height = bar->height();
+    if (QLayout* layout = window->layout()) {
+        QMargins margins = layout->contentsMargins();
+        margins.setTop(margins.top() + height);
+        layout->setContentsMargins(margins);
+    } else {
+        for (QWidget* control : controls) {
+            if (!control->isWindow())
+                control->move(control->pos() + QPoint(0, height));
+        }
+    }
+    // Qt's Wayland windows keep its title bar while any title bar hint stays beside frameless.
+    window->setWindowFlags(window->windowType() | Qt::FramelessWindowHint);
+    window->setFixedSize(window->width(), window->height() + height);
+    bar->raise();
+    bar->show();
+    return true;
+}
+
+bool drawOwnTitleBarInPlaceOfQts(QWidget* window) {
+    return qtTitleBarInUse() && addOwnTitleBar(window);
 }
 
 bool fitTitle(QWidget* window) {

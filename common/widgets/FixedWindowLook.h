@@ -35,6 +35,21 @@ void declareToolWindow(QWidget* window);
 // owner) comes back with the frame and stays.
 void keepFixed(QWidget* window);
 
+// Whether Qt draws the program's title bars itself at this moment: titleBarDrawnByQt, and the
+// frame, on screen, has the margins of Qt's own title bar (a compositor that draws the title bars
+// leaves it none). False before the frame is on screen.
+[[nodiscard]] bool qtTitleBarInUse();
+
+// Gives `window` a title bar of its own (CloseTitleBar) in place of the window system's: the
+// window turns frameless and grows by the bar's height, its controls move down by as much (or its
+// layout keeps that much free at the top). Done once; hides a shown window, as any change of
+// window flags does. Returns whether it added the bar.
+bool addOwnTitleBar(QWidget* window);
+
+// addOwnTitleBar where qtTitleBarInUse, so that a fixed window shows its title and a close box
+// only; elsewhere the window system's title bar stays.
+bool drawOwnTitleBarInPlaceOfQts(QWidget* window);
+
 // Widens `window`'s fixed size to titleFitWidth of its title where titleBarDrawnByQt and the
 // window is narrower; elsewhere (X11, offscreen) the design size stays. Returns whether it grew.
 bool fitTitle(QWidget* window);

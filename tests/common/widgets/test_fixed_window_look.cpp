@@ -1,10 +1,15 @@
 // The room a fixed window's title needs in Qt's own Wayland title bar, which draws minimise,
-// maximise and close whatever the window's flags, and centres the title over the whole window.
+// maximise and close whatever the window's flags, and centres the title over the whole window;
+// and the program's own title bar (title and close box) that takes that bar's place.
+#include "common/widgets/CloseTitleBar.h"
 #include "common/widgets/FixedWindowLook.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class FixedWindowLookTest : public QObject {
@@ -55,6 +60,70 @@ private slots:
         // No X11 window type is given on a platform that is not X11.
         FixedWindowLook::declareToolWindow(&window);
         QVERIFY(!window.testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    }
+
+    // The program's own title bar, in place of one that offers minimise and maximise.
+    void anOwnTitleBarAboveTheControls() {
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint);
+        window->setWindowTitle(QStringLiteral("File"));
+        window->setFixedSize(143, 85);
+        auto* control = new QLabel(QStringLiteral("(none)"), window);
+        control->setGeometry(0, 48, 143, 33);
+
+        QVERIFY(FixedWindowLook::addOwnTitleBar(window));
+        QVERIFY(!FixedWindowLook::addOwnTitleBar(window));  // once only
+        auto* bar = window->findChild<CloseTitleBar*>();
+        QVERIFY(bar != nullptr);
+        const int height = bar->height();
+        QVERIFY(height >= window->fontMetrics().height());
+        // The window grows by the bar; its controls keep their places below it.
+        QCOMPARE(window->size(), QSize(143, 85 + height));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(bar->geometry(), QRect(0, 0, 143, height));
+        QCOMPARE(control->geometry(), QRect(0, 48 + height, 143, 33));
+        // Frameless, with no title bar hint left for the window system to honour.
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!(window->windowFlags() & Qt::WindowTitleHint));
+        QCOMPARE(window->windowType(), Qt::Tool);
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // A press and release anywhere else on the bar does not close the window...
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
+        QVERIFY(window->isVisible());
+        // ... nor a press on the close box released elsewhere; a click on it does.
+        QTest::mousePress(bar, Qt::LeftButton, {}, bar->closeBox().center());
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
+        QVERIFY(window->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeBox().center());
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void aLaidOutWindowKeepsTheBarsRoomFree() {
+        QWidget window;
+        window.setFixedSize(200, 100);
+        auto* fill = new QVBoxLayout(&window);
+        fill->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QLabel(QStringLiteral("page"));
+        fill->addWidget(page);
+        QVERIFY(FixedWindowLook::addOwnTitleBar(&window));
+        const int height = window.findChild<CloseTitleBar*>()->height();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(200, 100 + height));
+        QCOMPARE(page->geometry(), QRect(0, height, 200, 100));
+    }
+
+    void noOwnTitleBarWhereTheSystemDrawsIt() {
+        QWidget window;
+        window.setFixedSize(143, 85);
+        QVERIFY(!FixedWindowLook::qtTitleBarInUse());
+        QVERIFY(!FixedWindowLook::drawOwnTitleBarInPlaceOfQts(&window));
+        QVERIFY(window.findChild<CloseTitleBar*>() == nullptr);
+        QCOMPARE(window.size(), QSize(143, 85));
     }
 };
 
