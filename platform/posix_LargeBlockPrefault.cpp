@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -33,13 +32,13 @@ void touchPages(char* first, char* end, std::size_t page) {
     }
 }
 
+// Kernels before 5.14 do not know the advice; then each page is written instead.
 void faultInRange(char* first, char* end, std::size_t page) {
     if (first >= end)
         return;
 #ifdef MADV_POPULATE_WRITE
     if (::madvise(first, std::size_t(end - first), MADV_POPULATE_WRITE) == 0)
         return;
-        // Kernels before 5.14 do not know the advice: write into each page instead.
 #endif
     touchPages(first, end, page);
 }
@@ -75,11 +74,12 @@ void LargeBlockPrefault::faultIn(void* block, std::size_t size, int helpers) {
     auto* end = reinterpret_cast<char*>((start + size) / page * page);
     if (first >= end)
         return;
-    const std::size_t wanted = std::size_t(end - first) / bytesPerHelper;
-    const std::size_t parts = std::clamp<std::size_t>(wanted, 1, std::size_t(helpers) + 1);
-    const std::size_t pagesPerPart = (std::size_t(end - first) / page + parts - 1) / parts;
+    const auto whole = std::size_t(end - first);
+    const std::size_t parts =
+        std::clamp<std::size_t>(whole / bytesPerHelper, 1, std::size_t(helpers) + 1);
+    const std::size_t pagesPerPart = (whole / page + parts - 1) / parts;
     const auto partStart = [&](std::size_t part) {
-        return std::min(end, first + part * pagesPerPart * page);
+        return first + std::min(whole, part * pagesPerPart * page);
     };
     std::vector<std::thread> threads;
     std::size_t done = 1;  // part 0 is this thread's
