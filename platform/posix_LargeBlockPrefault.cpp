@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,23 +79,15 @@ void LargeBlockPrefault::faultIn(void* block, std::size_t size, int helpers) {
     const auto partStart = [&](std::size_t part) {
         return first + std::min(whole, part * pagesPerPart * page);
     };
-    std::vector<std::thread> threads;
-    std::size_t done = 1;  // part 0 is this thread's
-    try {
-        threads.reserve(parts - 1);
-        for (; done < parts; ++done) {
-            char* from = partStart(done);
-            char* to = partStart(done + 1);
-            threads.push_back(ThreadStarter::host().start(
-                "prefault", [from, to, page] { faultInRange(from, to, page); }));
-        }
-    } catch (const std::system_error&) {
-        // No thread to be had: what no helper took is faulted in here.
-    } catch (const std::bad_alloc&) {
-    }
-    for (std::size_t rest = done; rest < parts; ++rest)
+    // Part 0 is this thread's, and so is every part no helper could be had for.
+    std::vector<std::thread> helpersStarted =
+        ThreadStarter::host().startUpTo("prefault", int(parts) - 1, [&](int helper) {
+            faultInRange(partStart(std::size_t(helper) + 1), partStart(std::size_t(helper) + 2),
+                         page);
+        });
+    for (std::size_t rest = helpersStarted.size() + 1; rest < parts; ++rest)
         faultInRange(partStart(rest), partStart(rest + 1), page);
     faultInRange(partStart(0), partStart(1), page);
-    for (std::thread& thread : threads)
+    for (std::thread& thread : helpersStarted)
         thread.join();
 }

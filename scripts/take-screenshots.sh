@@ -148,12 +148,7 @@ xs_wait_until 30 "the picker to close" xs_window_gone "$picker" || fail "the pic
 from_menu a a 30 '^About Foldertrek$'
 about=$XS_WINDOW
 shoot "$about" about
-xdotool keydown shift key F10
-xs_click "$about" 34 34
-xdotool keyup shift
-xs_wait_for_window 30 '^Foldertrek$' || fail "no box after the Shift-click"
-xdotool key Return
-xs_wait_for_window 30 '^Egg$' || fail "no credits window"
+xs_open_credits "$about" || fail "the credits did not open"
 shoot "$XS_WINDOW" credits
 close_box "$XS_WINDOW"
 close_box "$about"

@@ -183,6 +183,18 @@ xs_click() {
     xdotool mousemove --sync $((XS_X + $2)) $((XS_Y + $3)) click 1
 }
 
+# xs_open_credits ABOUT: the credits behind Foldertrek's About box (window ABOUT): Shift held,
+# F10, a Shift-click on its icon, and Enter on the box that then shows 1. The credits window's id
+# is left in XS_WINDOW; otherwise it says on standard error what did not show and returns 1.
+xs_open_credits() {
+    xdotool keydown shift key F10
+    xs_click "$1" 34 34
+    xdotool keyup shift
+    xs_wait_for_window 30 '^Foldertrek$' || { echo "no box after the Shift-click" >&2; return 1; }
+    xdotool key Return
+    xs_wait_for_window 30 '^Egg$' || { echo "no credits window" >&2; return 1; }
+}
+
 # What the screen held, for a failure's report: the visible windows that have a title.
 xs_describe_windows() {
     local window title

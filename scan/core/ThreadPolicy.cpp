@@ -28,16 +28,5 @@ int ThreadPolicy::composers() const {
 
 std::vector<std::thread> ThreadPolicy::startHelpers(
     const char* name, int count, const std::function<void(int helper)>& work) const {
-    std::vector<std::thread> started;
-    started.reserve(std::size_t(std::max(count, 0)));
-    for (int helper = 0; helper < count; ++helper) {
-        try {
-            started.push_back(m_starter->start(name, [work, helper] { work(helper); }));
-        } catch (...) {
-            // The host has no thread (std::system_error) or no memory to start one: it will not
-            // have one a moment later either.
-            break;
-        }
-    }
-    return started;
+    return m_starter->startUpTo(name, count, work);
 }

@@ -358,12 +358,7 @@ fixedsize_scenario() {
     check_fixed_window "$about" "the About box" TOOLBAR
     # The credits: F10 on the icon, then a Shift-click on it, and the box that shows 1.
     xs_activate 30 "$about" || fail "the About box cannot be activated"
-    xdotool keydown shift key F10
-    xs_click "$about" 34 34
-    xdotool keyup shift
-    xs_wait_for_window 30 '^Foldertrek$' || fail "no box after the Shift-click"
-    xdotool key Return
-    xs_wait_for_window 30 '^Egg$' || fail "no credits window"
+    xs_open_credits "$about" || fail "the credits did not open"
     local credits=$XS_WINDOW
     check_fixed_window "$credits" "the credits" DIALOG
     close_by_escape "$credits" "the credits"
