@@ -21,6 +21,7 @@ struct FolderReadAhead::Batch {
         std::shared_ptr<Batch> childBatch;
     };
 
+    WalkPosition position;                 // of the folder whose sub-folders these are
     std::mutex mutex;                      // guards parent and unclaimed
     std::shared_ptr<FolderHandle> parent;  // let go when every sub-folder has been claimed
     std::uint32_t unclaimed = 0;
@@ -88,8 +89,9 @@ void FolderReadAhead::shrinkAfterRefusal() {
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
-    std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing) {
+    std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing, WalkPosition position) {
     auto batch = std::make_shared<Batch>();
+    batch->position = std::move(position);
     batch->parent = std::move(parent);
     const std::uint32_t count = listing.folderCount;
     batch->count = count;
@@ -105,12 +107,31 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
     return batch;
 }
 
+bool FolderReadAhead::walkedAfter(const Task& a, const Task& b) {
+    // The rows of a's folder are a's batch's position and then a.index; so for b.
+    const WalkPosition& rowsA = a.batch->position;
+    const WalkPosition& rowsB = b.batch->position;
+    const std::size_t common = std::min(rowsA.size(), rowsB.size());
+    for (std::size_t level = 0; level < common; ++level) {
+        if (rowsA[level] != rowsB[level])
+            return rowsA[level] > rowsB[level];
+    }
+    const std::uint32_t rowA = rowsA.size() > common ? rowsA[common] : a.index;
+    const std::uint32_t rowB = rowsB.size() > common ? rowsB[common] : b.index;
+    if (rowA != rowB)
+        return rowA > rowB;
+    // The same row: the folder with fewer rows is the other's ancestor and is walked first.
+    return rowsA.size() > rowsB.size();
+}
+
 void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
     int wake = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::uint32_t i = batch->count; i-- > 0;)
+        for (std::uint32_t i = 0; i < batch->count; ++i) {
             m_tasks.push_back(Task{batch, i});
+            std::push_heap(m_tasks.begin(), m_tasks.end(), walkedAfter);
+        }
         wake = std::min(int(batch->count), m_idleWorkers);
     }
     for (int i = 0; i < wake; ++i)
@@ -118,8 +139,8 @@ void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
-    std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing) {
-    std::shared_ptr<Batch> batch = makeBatch(std::move(parent), listing);
+    std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing, WalkPosition position) {
+    std::shared_ptr<Batch> batch = makeBatch(std::move(parent), listing, std::move(position));
     pushTasks(batch);
     return batch;
 }
@@ -192,6 +213,7 @@ void FolderReadAhead::work() {
                 --m_idleWorkers;
                 if (m_stopping || m_failed.load())
                     return;
+                std::pop_heap(m_tasks.begin(), m_tasks.end(), walkedAfter);
                 task = std::move(m_tasks.back());
                 m_tasks.pop_back();
             }
@@ -219,7 +241,9 @@ void FolderReadAhead::readTask(const Task& task, DirectoryReader& reader) {
         // The handle itself is in the tally already: hold it only when that stays in bounds.
         if (m_tally->load(std::memory_order_relaxed) <=
             m_holdLimit.load(std::memory_order_relaxed)) {
-            childBatch = makeBatch(result.handle, result.listing);
+            WalkPosition position = batch.position;
+            position.push_back(task.index);
+            childBatch = makeBatch(result.handle, result.listing, std::move(position));
             pushTasks(childBatch);
         } else {
             result.handle.reset();

@@ -16,8 +16,9 @@
 // Reads folders ahead of a walk on worker threads. The walk stays the only one that decides
 // anything: it hands over the sub-folders of a folder (a batch) and later takes their listings
 // one by one in its own order. A worker that has read a folder hands over that folder's own
-// sub-folders at once, so the reading runs ahead of the walk down the tree; workers take the
-// most recent batch first, which is the part of the tree the walk needs next. A listing that no
+// sub-folders at once, so the reading runs ahead of the walk down the tree. Workers take the
+// folder that comes first in the walk's order among those nobody has read yet, which is the one
+// the walk needs next: each batch knows where its folder stands in the walk. A listing that no
 // worker has started is read by the walk itself, so it never waits on a folder nobody reads.
 // Listings waiting to be taken are capped, and so are the folders held open: the tally counts
 // every folder the walk and the read-ahead hold, and past holdLimit the read-ahead keeps none
@@ -31,6 +32,10 @@
 class FolderReadAhead {
 public:
     struct Batch;
+    // Where a folder stands in the walk: its row among its parent's sub-folders, for each folder
+    // from the scanned folder's sub-folders down to it (empty for the scanned folder). The walk
+    // goes through folders in the order of these rows compared one by one, an ancestor first.
+    using WalkPosition = std::vector<std::uint32_t>;
 
     // Starts up to `threads` workers, as many as the host gives, each reading with a reader of
     // `readers`' kind.
@@ -52,9 +57,11 @@ public:
     // whose handle a batch would keep open after the walk let it go.
     [[nodiscard]] bool mayHoldAnother() const;
 
-    // Queues the sub-folders (the first listing.folderCount entries) of an open folder.
+    // Queues the sub-folders (the first listing.folderCount entries) of an open folder, which
+    // stands at `position` in the walk.
     [[nodiscard]] std::shared_ptr<Batch> submit(std::shared_ptr<FolderHandle> parent,
-                                                const DirectoryListing& listing);
+                                                const DirectoryListing& listing,
+                                                WalkPosition position);
     // The outcome for sub-folder `index` of a batch. childBatch is the read-ahead of that
     // sub-folder's own sub-folders when a worker has started it, else empty; out.handle may
     // hold the sub-folder open when it has sub-folders. A sub-folder no worker has started is
@@ -67,13 +74,16 @@ private:
         std::shared_ptr<Batch> batch;
         std::uint32_t index;
     };
+    // Whether the walk gets to a's folder after b's: the order of m_tasks' heap.
+    static bool walkedAfter(const Task& a, const Task& b);
 
     void stop();
     void work();
     void readTask(const Task& task, DirectoryReader& reader);
     void fail(std::exception_ptr failure);
-    std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
-                                     const DirectoryListing& listing);
+    static std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
+                                            const DirectoryListing& listing,
+                                            WalkPosition position);
     void pushTasks(const std::shared_ptr<Batch>& batch);
     void waitUntilRead(const Batch& batch, std::uint32_t index);
     void shrinkAfterRefusal();
@@ -82,7 +92,7 @@ private:
     std::mutex m_mutex;  // guards the tasks and the sleeping of workers and walk
     std::condition_variable m_workToDo;
     std::condition_variable m_readDone;
-    std::vector<Task> m_tasks;  // a stack: the back is taken first
+    std::vector<Task> m_tasks;  // a heap: the folder the walk gets to first is on top
     int m_idleWorkers = 0;
     bool m_stopping = false;
     std::atomic<int> m_waitingListings{0};  // read, not yet taken

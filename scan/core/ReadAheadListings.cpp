@@ -22,11 +22,14 @@ void ReadAheadListings::read(std::size_t depth, const DirectoryListing& folder, 
         m_batches.resize(depth + 1);
     std::shared_ptr<FolderReadAhead::Batch>& batch = m_batches[depth];
     m_readBelowLast.reset();
+    // The folder at depth was entered through the sub-folder read last at depth - 1.
+    m_position.resize(depth);
     if (!batch && index == 0 && m_readAhead.mayHoldAnother() && m_handles.fdOf(depth) >= 0) {
         // Nobody reads ahead below this folder yet (the scanned folder, or a worker had no
         // descriptor to spare): hand its sub-folders over now.
-        batch = m_readAhead.submit(m_handles.at(depth), folder);
+        batch = m_readAhead.submit(m_handles.at(depth), folder, m_position);
     }
+    m_position.push_back(index);
     if (batch) {
         m_readAhead.take(*batch, index, m_reader, out, m_readBelowLast);
         // A worker out of descriptors says nothing about the folder: read it here once more.

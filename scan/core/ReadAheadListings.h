@@ -39,4 +39,6 @@ private:
     FolderReadAhead m_readAhead;
     std::vector<std::shared_ptr<FolderReadAhead::Batch>> m_batches;  // by depth
     std::shared_ptr<FolderReadAhead::Batch> m_readBelowLast;         // of the sub-folder read last
+    // The rows of the sub-folder read last, one for each depth down to it.
+    FolderReadAhead::WalkPosition m_position;
 };

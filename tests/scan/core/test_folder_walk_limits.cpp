@@ -79,7 +79,7 @@ private slots:
         const HandleTally tally = std::make_shared<std::atomic<int>>(0);
         auto parent = std::make_shared<FolderHandle>(fd, tally);
         auto readAhead = std::make_unique<FolderReadAhead>(ThreadPolicy::standard(), 2, tally, 64);
-        std::shared_ptr<FolderReadAhead::Batch> batch = readAhead->submit(parent, listing);
+        std::shared_ptr<FolderReadAhead::Batch> batch = readAhead->submit(parent, listing, {});
         parent.reset();
         SubFolderRead first;
         std::shared_ptr<FolderReadAhead::Batch> below;
