@@ -31,8 +31,8 @@ void FolderTree::clear() {
     m_indexValid = false;
     std::vector<std::uint64_t>().swap(m_hasChildren);
     std::vector<std::uint32_t>().swap(m_parentsBefore);
-    std::vector<std::uint32_t>().swap(m_childStart);
-    std::vector<Node>().swap(m_children);
+    std::vector<std::uint32_t>().swap(m_runStart);
+    std::vector<Run>().swap(m_runs);
 }
 
 void FolderTree::reserve(std::size_t nodes, std::size_t nameBytes) {
@@ -144,13 +144,13 @@ std::uint32_t FolderTree::topLevelCount() const {
     return childCount(0);
 }
 
-bool FolderTree::childrenOf(Node node, std::uint32_t& first, std::uint32_t& last) const {
+bool FolderTree::runsOf(Node node, std::uint32_t& first, std::uint32_t& last) const {
     ensureChildIndex();
     if (node > count() || (m_hasChildren[node >> 6] & (std::uint64_t(1) << (node & 63))) == 0)
         return false;
     const std::uint32_t slot = parentSlot(node);
-    first = m_childStart[slot];
-    last = m_childStart[slot + 1];
+    first = m_runStart[slot];
+    last = m_runStart[slot + 1];
     return true;
 }
 
@@ -162,24 +162,35 @@ std::uint32_t FolderTree::parentSlot(Node node) const {
 std::uint32_t FolderTree::childCount(Node node) const {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    return childrenOf(node, first, last) ? last - first : 0;
+    return runsOf(node, first, last) ? m_runs[last].row - m_runs[first].row : 0;
 }
 
 FolderTree::Node FolderTree::child(Node node, std::uint32_t row) const {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!childrenOf(node, first, last) || row >= last - first)
+    if (!runsOf(node, first, last))
         return 0;
-    return m_children[first + row];
+    const std::uint32_t base = m_runs[first].row;
+    if (row >= m_runs[last].row - base)
+        return 0;
+    // The last of the parent's runs that starts at or before the row.
+    const std::uint32_t wanted = base + row;
+    const auto run = std::upper_bound(m_runs.begin() + first + 1, m_runs.begin() + last, wanted,
+                                      [](std::uint32_t at, const Run& r) { return at < r.row; }) -
+                     1;
+    return run->first + (wanted - run->row);
 }
 
 std::uint32_t FolderTree::row(Node node) const {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!contains(node) || !childrenOf(m_parents[node], first, last))
+    if (!contains(node) || !runsOf(m_parents[node], first, last))
         return 0;
-    const auto begin = m_children.begin() + first;
-    return std::uint32_t(std::lower_bound(begin, m_children.begin() + last, node) - begin);
+    // The last of the parent's runs that starts at or before the node: the node is in it.
+    const auto run = std::upper_bound(m_runs.begin() + first + 1, m_runs.begin() + last, node,
+                                      [](Node at, const Run& r) { return at < r.first; }) -
+                     1;
+    return run->row - m_runs[first].row + (node - run->first);
 }
 
 FolderTree::StoreSize FolderTree::storeSize() const {
@@ -189,8 +200,7 @@ FolderTree::StoreSize FolderTree::storeSize() const {
         return std::uint64_t(vector.size()) * sizeof(vector[0]);
     };
     size.nodeBytes = add(m_parents) + add(m_states) + add(m_nameStarts) + add(m_blockStarts) +
-                     add(m_hasChildren) + add(m_parentsBefore) + add(m_childStart) +
-                     add(m_children);
+                     add(m_hasChildren) + add(m_parentsBefore) + add(m_runStart) + add(m_runs);
     size.nameBytes = add(m_names);
     return size;
 }
@@ -211,19 +221,36 @@ void FolderTree::buildChildIndex() const {
         parents += countBits(m_hasChildren[word]);
     }
 
-    // Counting sort of the nodes by their parent's place: children keep the order in which they
-    // were added.
-    m_childStart.assign(std::size_t(parents) + 1, 0);
-    for (std::size_t node = 1; node <= n; ++node)
-        ++m_childStart[parentSlot(m_parents[node]) + 1];
-    for (std::size_t slot = 1; slot < m_childStart.size(); ++slot)
-        m_childStart[slot] += m_childStart[slot - 1];
-    // Each parent's next free place, kept in its own start for now and put back afterwards.
-    m_children.assign(n, 0);
-    for (std::size_t node = 1; node <= n; ++node)
-        m_children[m_childStart[parentSlot(m_parents[node])]++] = Node(node);
-    for (std::size_t slot = m_childStart.size() - 1; slot > 0; --slot)
-        m_childStart[slot] = m_childStart[slot - 1];
-    m_childStart[0] = 0;
+    // Counting sort of the runs by their parent's place: a node starts a run unless the node
+    // before it has the same parent. Each parent's next free place is kept in its own start for
+    // now and put back afterwards; each run counts its nodes in its row, made into rows after.
+    const auto startsRun = [this](std::size_t node) {
+        return node == 1 || m_parents[node - 1] != m_parents[node];
+    };
+    m_runStart.assign(std::size_t(parents) + 1, 0);
+    for (std::size_t node = 1; node <= n; ++node) {
+        if (startsRun(node))
+            ++m_runStart[parentSlot(m_parents[node]) + 1];
+    }
+    for (std::size_t slot = 1; slot < m_runStart.size(); ++slot)
+        m_runStart[slot] += m_runStart[slot - 1];
+    m_runs.assign(std::size_t(m_runStart.back()) + 1, Run{0, 0});
+    std::uint32_t run = 0;
+    for (std::size_t node = 1; node <= n; ++node) {
+        if (startsRun(node)) {
+            run = m_runStart[parentSlot(m_parents[node])]++;
+            m_runs[run].first = Node(node);
+        }
+        ++m_runs[run].row;
+    }
+    std::uint32_t rows = 0;
+    for (Run& each : m_runs) {
+        const std::uint32_t length = each.row;
+        each.row = rows;
+        rows += length;
+    }
+    for (std::size_t slot = m_runStart.size() - 1; slot > 0; --slot)
+        m_runStart[slot] = m_runStart[slot - 1];
+    m_runStart[0] = 0;
     m_indexValid = true;
 }

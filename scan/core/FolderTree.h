@@ -13,12 +13,15 @@
 //   key(node) = the Path of its parent folder joined with its name by one backslash;
 //   fullPath(node) = the texts from the root down joined by "\" (so below a drive root it holds
 //   a doubled backslash, as the tree view's full path always has).
-// Child lookup by row takes constant time, the row of a node a binary search among its siblings;
-// the child index behind them is built on first use after nodes were added, once per finished
-// walk. A node costs about 13.5 bytes here plus its name's bytes: 4 for its parent, 1 for its
-// state, 4 for where its name starts (relative to a 64-bit base shared by each block of 65536
-// nodes, so the names may take any number of bytes), 4 in the child index, and 4 more in it for
-// each node that has children.
+// The child index behind childCount, child and row is built on first use after nodes were added,
+// once per finished walk. It keeps each parent's children as runs of consecutive node numbers
+// (a walk adds a folder's files as one run after its sub-folders' subtrees, so a folder has
+// about one run per sub-folder that has contents, plus one): childCount takes constant time,
+// child and row a binary search among the parent's runs. A node costs about 10.8 bytes here on
+// a walk-made tree, plus its name's bytes: 4 for its parent, 1 for its state, 4 for where its
+// name starts (relative to a 64-bit base shared by each block of 65536 nodes, so the names may
+// take any number of bytes), about 0.2 for the bit that says whether it has children, and for
+// each node that has children 4 for where its runs start and 8 for each run.
 class FolderTree {
 public:
     using Node = std::uint32_t;  // 0 means no node
@@ -95,8 +98,8 @@ private:
     [[nodiscard]] std::uint64_t nameStart(Node node) const {
         return m_blockStarts[node >> blockBits] + m_nameStarts[node];
     }
-    // The range of a node's children in m_children; false when it has none.
-    bool childrenOf(Node node, std::uint32_t& first, std::uint32_t& last) const;
+    // A parent's runs in m_runs, [first, last); false when it has none.
+    bool runsOf(Node node, std::uint32_t& first, std::uint32_t& last) const;
     // The place of a node that has children among all such nodes.
     [[nodiscard]] std::uint32_t parentSlot(Node node) const;
 
@@ -107,12 +110,19 @@ private:
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 
-    // Child index (compressed rows over the nodes that have children, node 0 standing for the
-    // top level): the children of p are m_children[m_childStart[s] .. m_childStart[s + 1]) with
-    // s = parentSlot(p), in the order added and so in rising node order.
+    // Child index: a run of children is `first`, first + 1, ... as many as the next run's row
+    // is past its own; `row` is the place of `first` among the children of all parents, taken
+    // parent by parent in node order (node 0, the top level, first).
+    // The runs of parent p are m_runs[m_runStart[s] .. m_runStart[s + 1]) with s = parentSlot(p),
+    // in the order added and so in rising node order; a last run, past all others, holds the
+    // number of nodes as its row, so that every parent's child count is a difference of rows.
+    struct Run {
+        Node first;
+        std::uint32_t row;
+    };
     mutable bool m_indexValid = false;
     mutable std::vector<std::uint64_t> m_hasChildren;    // a bit per node
     mutable std::vector<std::uint32_t> m_parentsBefore;  // per word of m_hasChildren
-    mutable std::vector<std::uint32_t> m_childStart;
-    mutable std::vector<Node> m_children;
+    mutable std::vector<std::uint32_t> m_runStart;       // per node that has children, and one
+    mutable std::vector<Run> m_runs;
 };

@@ -4,9 +4,11 @@
 #include "platform/Failure.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -18,7 +20,136 @@ FolderTree::Node add(FolderTree& tree, FolderTree::Node parent, const QByteArray
     return tree.addChild(parent, name.constData(), std::size_t(name.size()), state);
 }
 
+// The nodes whose names are long, with their lengths; the others have short names.
+using LongNames = QMap<int, int>;
+
+// The orders in which trees get their nodes.
+enum class Shape {
+    Walk,         // as the walk adds them: each sub-folder followed by its subtree, then the files
+    Breadth,      // a folder's children all at once, folders taken in turn
+    Interleaved,  // children given to a few open folders in turn: no two siblings next to each
+                  // other
+    Random,       // parents mostly among the last nodes added, now and then anywhere
+};
+
+// A tree made in the test alongside a FolderTree: each node's children and name in plain form.
+class ReferenceTree {
+public:
+    ReferenceTree(FolderTree& tree, LongNames longNames)
+        : m_tree(tree), m_longNames(std::move(longNames)) {
+        m_children.emplace_back();
+        m_names.emplace_back();
+        m_children[0].push_back(m_tree.addRoot(QStringLiteral("C:\\r")));
+        m_children.emplace_back();
+        m_names.emplace_back();
+    }
+
+    void build(Shape shape, int nodes, quint32 seed) {
+        QRandomGenerator random(seed);
+        switch (shape) {
+            case Shape::Walk:
+                while (count() < nodes)
+                    walk(1, 0, nodes, random);
+                break;
+            case Shape::Breadth:
+                breadth(nodes, random);
+                break;
+            case Shape::Interleaved:
+                interleaved(nodes);
+                break;
+            case Shape::Random:
+                while (count() < nodes) {
+                    const FolderTree::Node last = m_tree.count();
+                    add(random.bounded(4) == 0
+                            ? 1 + random.bounded(last)
+                            : last - random.bounded(std::min<FolderTree::Node>(last, 40)),
+                        random.bounded(3) == 0 ? State::File : State::Read);
+                }
+                break;
+        }
+    }
+
+    // Every node's children, rows, parent and name as the plain lists have them.
+    void check() const {
+        QCOMPARE(m_tree.count(), FolderTree::Node(m_children.size() - 1));
+        for (FolderTree::Node node = 0; node <= m_tree.count(); ++node) {
+            const auto& expected = m_children[node];
+            QCOMPARE(m_tree.childCount(node), std::uint32_t(expected.size()));
+            for (std::uint32_t row = 0; row < expected.size(); ++row) {
+                QCOMPARE(m_tree.child(node, row), expected[row]);
+                QCOMPARE(m_tree.row(expected[row]), row);
+                QCOMPARE(m_tree.parent(expected[row]), node);
+            }
+            QCOMPARE(m_tree.child(node, std::uint32_t(expected.size())), FolderTree::Node(0));
+            QCOMPARE(m_tree.child(node, ~std::uint32_t(0)), FolderTree::Node(0));
+            if (node > 1)
+                QCOMPARE(m_tree.hostName(node).toByteArray(), m_names[node]);
+        }
+        QCOMPARE(m_tree.childCount(m_tree.count() + 1), 0u);
+        QCOMPARE(m_tree.hostName(1).size(), qsizetype(0));
+    }
+
+private:
+    [[nodiscard]] int count() const { return int(m_tree.count()); }
+
+    FolderTree::Node add(FolderTree::Node parent, State state) {
+        // Names of their own bytes, so that a name read from the wrong place shows.
+        const FolderTree::Node next = m_tree.count() + 1;
+        const int length = m_longNames.value(int(next), 1 + int(next * 7 % 19));
+        QByteArray name(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            name[i] = char('a' + (next + std::uint32_t(i)) % 26);
+        const FolderTree::Node node = ::add(m_tree, parent, name, state);
+        m_children[parent].push_back(node);
+        m_children.emplace_back();
+        m_names.push_back(name);
+        return node;
+    }
+
+    void walk(FolderTree::Node folder, int depth, int nodes, QRandomGenerator& random) {
+        const int subFolders = depth < 6 ? int(random.bounded(5)) : 0;
+        for (int i = 0; i < subFolders && count() < nodes; ++i)
+            walk(add(folder, State::Read), depth + 1, nodes, random);
+        const int files = int(random.bounded(8));
+        for (int i = 0; i < files && count() < nodes; ++i)
+            add(folder, State::File);
+    }
+
+    void breadth(int nodes, QRandomGenerator& random) {
+        std::deque<FolderTree::Node> folders{1};
+        while (count() < nodes && !folders.empty()) {
+            const FolderTree::Node folder = folders.front();
+            folders.pop_front();
+            const int children = int(random.bounded(12));
+            for (int i = 0; i < children && count() < nodes; ++i) {
+                const bool isFolder = random.bounded(3) == 0;
+                const FolderTree::Node node = add(folder, isFolder ? State::Read : State::File);
+                if (isFolder)
+                    folders.push_back(node);
+            }
+            if (folders.empty())
+                folders.push_back(add(folder, State::Read));
+        }
+    }
+
+    void interleaved(int nodes) {
+        std::vector<FolderTree::Node> open{1};
+        for (int i = 0; count() < nodes; ++i) {
+            const FolderTree::Node node = add(open[std::size_t(i) % open.size()], State::Read);
+            if (i % 5 == 0 && open.size() < 3)
+                open.push_back(node);
+        }
+    }
+
+    FolderTree& m_tree;
+    const LongNames m_longNames;
+    std::vector<std::vector<FolderTree::Node>> m_children;  // [0] is the top level
+    std::vector<QByteArray> m_names;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Shape)
 
 class FolderTreeTest : public QObject {
     Q_OBJECT
@@ -145,50 +276,58 @@ private slots:
         QCOMPARE(tree.row(last), 69999u);
     }
 
-    // A random tree (parents anywhere before the child, files among the parents too, names of
-    // every length across the blocks of 65536 nodes) against plain child lists: every node's
-    // children, rows and name come back as they were added.
-    void randomTreeAgainstChildLists() {
-        QRandomGenerator random(8);
+    // Trees of every shape against plain child lists: each node's children, rows and name come
+    // back as they were added, also with names of the lengths around 255 and the longest, and
+    // across the blocks of 65536 nodes; a tree made again after clear() answers the same.
+    void treesAgainstChildLists_data() {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<LongNames>("longNames");
+        const int longest = int(FolderTree::maxNameBytes);
+        LongNames aroundTheByte;  // in one group of 16, then one in each group
+        for (int node = 16; node < 32; ++node)
+            aroundTheByte.insert(node, 254 + node % 3);
+        for (int node = 40; node < 400; node += 16)
+            aroundTheByte.insert(node, 254 + node % 4);
+        aroundTheByte.insert(33, longest);
+        aroundTheByte.insert(47, longest);
+        LongNames acrossABlock;  // long names each side of node 65536 and in its group
+        for (int node : {65519, 65520, 65534, 65535, 65536, 65537, 65551, 65552})
+            acrossABlock.insert(node, node % 2 == 0 ? 255 : 256);
+        acrossABlock.insert(65533, longest);
+        acrossABlock.insert(65538, longest);
+        LongNames manyLong;  // a long name for one node in seven
+        for (int node = 2; node < 200000; node += 7)
+            manyLong.insert(node, 1 + node % 255);
+        QTest::newRow("walk") << Shape::Walk << 20000 << aroundTheByte;
+        QTest::newRow("walk across a block") << Shape::Walk << 70000 << acrossABlock;
+        QTest::newRow("breadth first") << Shape::Breadth << 20000 << aroundTheByte;
+        QTest::newRow("interleaved parents") << Shape::Interleaved << 5000 << aroundTheByte;
+        QTest::newRow("random parents") << Shape::Random << 200000 << manyLong;
+        QTest::newRow("root alone") << Shape::Walk << 1 << LongNames();
+        QTest::newRow("one child") << Shape::Breadth << 2 << LongNames{{2, longest}};
+    }
+    void treesAgainstChildLists() {
+        QFETCH(Shape, shape);
+        QFETCH(int, nodes);
+        QFETCH(LongNames, longNames);
         FolderTree tree;
-        std::vector<std::vector<FolderTree::Node>> children(1);
-        std::vector<QByteArray> names(1);
-        const auto root = tree.addRoot(QStringLiteral("C:\r"));
-        children[0].push_back(root);
-        children.emplace_back();
-        names.emplace_back();
-        constexpr int nodes = 200000;
-        for (int i = 0; i < nodes; ++i) {
-            // Mostly near the end, as a walk adds them; now and then anywhere.
-            const FolderTree::Node count = tree.count();
-            const FolderTree::Node parent =
-                random.bounded(4) == 0
-                    ? 1 + random.bounded(count)
-                    : count - random.bounded(std::min<FolderTree::Node>(count, 40));
-            const QByteArray name =
-                QByteArray(1 + int(random.bounded(i % 7 == 0 ? 255 : 12)), char('a' + i % 26));
-            const State state = random.bounded(3) == 0 ? State::File : State::Read;
-            const FolderTree::Node node = add(tree, parent, name, state);
-            QCOMPARE(node, FolderTree::Node(children.size()));
-            children[parent].push_back(node);
-            children.emplace_back();
-            names.push_back(name);
+        FolderTree::StoreSize first;
+        for (int pass = 0; pass < 2; ++pass) {
+            tree.clear();
+            ReferenceTree reference(tree, longNames);
+            reference.build(shape, nodes, 8);
+            reference.check();
+            if (QTest::currentTestFailed())
+                return;
+            const FolderTree::StoreSize size = tree.storeSize();
+            QVERIFY(size.nodeBytes < 24ull * (tree.count() + 1) + 64);
+            QVERIFY(size.allocatedBytes >= size.nodeBytes + size.nameBytes);
+            if (pass == 0)
+                first = size;
+            else
+                QCOMPARE(size.nodeBytes, first.nodeBytes);
         }
-        QCOMPARE(tree.topLevelCount(), 1u);
-        for (FolderTree::Node node = 0; node <= tree.count(); ++node) {
-            const auto& expected = children[node];
-            QCOMPARE(tree.childCount(node), std::uint32_t(expected.size()));
-            for (std::uint32_t row = 0; row < expected.size(); ++row) {
-                QCOMPARE(tree.child(node, row), expected[row]);
-                QCOMPARE(tree.row(expected[row]), row);
-            }
-            QCOMPARE(tree.child(node, std::uint32_t(expected.size())), FolderTree::Node(0));
-            if (node > 1)
-                QCOMPARE(tree.hostName(node).toByteArray(), names[node]);
-        }
-        const FolderTree::StoreSize size = tree.storeSize();
-        QVERIFY(size.nodeBytes < 16ull * (nodes + 1));
-        QVERIFY(size.allocatedBytes >= size.nodeBytes + size.nameBytes);
     }
 
     // Names up to a directory entry's limit are kept; a longer one is refused, and nothing of it
