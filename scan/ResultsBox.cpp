@@ -16,6 +16,10 @@ namespace {
 // Free room at the end of a new document: the editor asks for a little when the text is read
 // straight from its buffer, and must find it there rather than grow (and so copy) the buffer.
 constexpr qint64 spareBytes = 64;
+// From this many lines on, a new document's index of line starts is given its room before the
+// text's: it grows in steps, each a copy of itself, and so beside a text that is all there it
+// would be held twice for a moment (80 MB for ten million lines). Smaller, that costs little.
+constexpr qint64 lineFeedsToMakeRoomFor = 1 << 20;
 // Room after the last character of a line for the caret.
 constexpr long lineEndRoom = 2;
 
@@ -113,31 +117,53 @@ long ResultsBox::send(unsigned int message, unsigned long wParam, long lParam) c
     return SendScintilla(message, wParam, lParam);
 }
 
-void ResultsBox::useNewDocument(qint64 capacity) {
-    // The editor zero-fills the whole capacity at once; helpers fault its pages in first.
-    const LargeBlockPrefault prefault(std::size_t(capacity),
-                                      ThreadPolicy::standard().readAheadWorkers());
+long ResultsBox::useNewDocument(qint64 capacity, qint64 lineFeeds) {
+    const bool linesFirst = lineFeeds >= lineFeedsToMakeRoomFor;
     // Without styles a report needs a byte less per character; with large positions a text past
     // 2 GiB keeps its lines (a document without them counts line starts in 32 bits and shows
     // garbage past that).
-    const long document = send(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
-                               SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE);
+    const long document =
+        send(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE);
     send(SCI_SETDOCPOINTER, 0, document);
     send(SCI_RELEASEDOCUMENT, 0, document);
     // What belongs to a document rather than to the view.
     setUtf8(true);
     setEolMode(QsciScintilla::EolUnix);
     showStandInMarks();  // a new document, or its code page, resets them
+    send(SCI_SETUNDOCOLLECTION, 0);
+
+    long kept = 0;
+    if (linesFirst) {
+        // Lines put in and taken out again leave their room in the index. One stays, since
+        // emptying a whole document gives the index's memory back.
+        static const QByteArray feeds(64 * 1024, '\n');
+        for (qint64 left = lineFeeds + 1; left > 0; left -= feeds.size()) {
+            const qint64 part = std::min<qint64>(left, feeds.size());
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(part), feeds.constData());
+        }
+        send(SCI_DELETERANGE, 0, static_cast<long>(lineFeeds));
+        kept = 1;
+    }
+    allocateText(capacity);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    return kept;
+}
+
+void ResultsBox::allocateText(qint64 capacity) {
+    // The editor zero-fills the whole capacity at once; helpers fault its pages in first.
+    const LargeBlockPrefault prefault(std::size_t(capacity),
+                                      ThreadPolicy::standard().readAheadWorkers());
+    send(SCI_ALLOCATE, static_cast<unsigned long>(capacity));
 }
 
 void ResultsBox::assign(const QByteArray& utf8) {
-    assign(utf8.size(), [&utf8](const TextSink& sink) {
+    assign(utf8.size(), utf8.count('\n'), [&utf8](const TextSink& sink) {
         if (!utf8.isEmpty())
             sink(utf8.constData(), utf8.size());
     });
 }
 
-void ResultsBox::assign(qint64 length, const TextWriter& write) {
+void ResultsBox::assign(qint64 length, qint64 lineFeeds, const TextWriter& write) {
     // The text before stays alive until the new one is complete, to come back if it fails.
     const long before = send(SCI_GETDOCPOINTER);
     send(SCI_ADDREFDOCUMENT, 0, before);
@@ -147,13 +173,18 @@ void ResultsBox::assign(qint64 length, const TextWriter& write) {
     setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([this] { setUpdatesEnabled(true); });
 
-    useNewDocument(length + spareBytes);
+    const long kept = useNewDocument(length + spareBytes, lineFeeds);
     // One change notice for the whole assignment, and no undo record of it.
     send(SCI_SETUNDOCOLLECTION, 0);
     try {
-        write([this](const char* utf8, qsizetype size) {
-            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), utf8);
+        long at = 0;  // in front of what the new document kept
+        write([this, &at](const char* utf8, qsizetype size) {
+            send(SCI_SETTARGETRANGE, static_cast<unsigned long>(at), at);
+            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(size), utf8);
+            at += static_cast<long>(size);
         });
+        if (kept > 0)
+            send(SCI_DELETERANGE, static_cast<unsigned long>(at), kept);
     } catch (...) {
         send(SCI_SETDOCPOINTER, 0, before);
         showStandInMarks();

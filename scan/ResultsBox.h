@@ -35,8 +35,9 @@ public:
     void assign(const QString& text) { assign(text.toUtf8()); }
     // The same for a text of exactly `length` bytes that `write` hands over in pieces: the box
     // shows nothing of it until all has arrived, then changes once. When write throws, the box
-    // keeps the text it had, and the failure goes on to the caller.
-    void assign(qint64 length, const TextWriter& write);
+    // keeps the text it had, and the failure goes on to the caller. `lineFeeds` says about how
+    // many line feeds the text holds (a hint: any number gives the same text).
+    void assign(qint64 length, qint64 lineFeeds, const TextWriter& write);
 
     // The text as UTF-8, copied from the editor's buffer.
     [[nodiscard]] QByteArray bytes() const;
@@ -87,8 +88,13 @@ private:
     void followPalette();
     void showStandInMarks();
     // Puts a new, empty document with room for `capacity` bytes into the editor; the one
-    // before goes (unless someone holds it).
-    void useNewDocument(qint64 capacity);
+    // before goes (unless someone holds it). With many lineFeeds to come, its index of line
+    // starts gets room for them first, and one line feed is left in it for that: the text goes
+    // in front of it and it is taken out at the end. Returns how many line feeds it left (0 or
+    // 1).
+    long useNewDocument(qint64 capacity, qint64 lineFeeds = 0);
+    // Has the editor take `capacity` bytes for the text at once.
+    void allocateText(qint64 capacity);
     // Emits `changed` when the text differs from the state last reported (the save point).
     void reportIfChanged();
     // Sizes the horizontal scroll range to the widest line in view, so that the scroll bar shows

@@ -82,8 +82,7 @@ private:
     void readTask(const Task& task, DirectoryReader& reader);
     void fail(std::exception_ptr failure);
     static std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
-                                            const DirectoryListing& listing,
-                                            WalkPosition position);
+                                            const DirectoryListing& listing, WalkPosition position);
     void pushTasks(const std::shared_ptr<Batch>& batch);
     void waitUntilRead(const Batch& batch, std::uint32_t index);
     void shrinkAfterRefusal();

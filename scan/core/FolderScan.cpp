@@ -286,8 +286,9 @@ void FolderScan::WriteResults(Window& window, const QString& path, qint64 folder
         emit progress(NumberFormat::percent(double(done) / double(count)) +
                       tr("  Loaded Results..."));
     };
-    window.assignResults(
-        ResultsReport::size(m_tree, path, folders, files, *m_threads), [&](const TextSink& sink) {
-            ResultsReport::write(m_tree, path, folders, files, sink, reportProgress, *m_threads);
-        });
+    window.assignResults(ResultsReport::size(m_tree, path, folders, files, *m_threads),
+                         ResultsReport::lineCount(m_tree), [&](const TextSink& sink) {
+                             ResultsReport::write(m_tree, path, folders, files, sink,
+                                                  reportProgress, *m_threads);
+                         });
 }

@@ -16,7 +16,9 @@ constexpr char header1[] =
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 
-// Lines 1 to 9.
+constexpr qint64 headerLines = 9;
+
+// Lines 1 to headerLines.
 QByteArray header(const QString& scanPath, qint64 folders, qint64 files) {
     return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
            QByteArray::number(files) + "\n\n";
@@ -73,6 +75,10 @@ std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t co
     const QString shown = QString::number(double(i) / double(count) * 100.0, 'f', 2);
     const QString down = QString::number(double(whole) / 100.0, 'f', 2);
     return shown == down ? whole : whole + 1;
+}
+
+qint64 ResultsReport::lineCount(const FolderTree& tree) {
+    return headerLines + qint64(tree.count());
 }
 
 qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint64 folders,

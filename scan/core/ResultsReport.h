@@ -29,6 +29,8 @@ public:
                                      qint64 folders, qint64 files, const ThreadPolicy& threads);
     [[nodiscard]] static qint64 size(const FolderTree& tree, const QString& scanPath,
                                      qint64 folders, qint64 files);
+    // The report's lines: the header's and one for each node.
+    [[nodiscard]] static qint64 lineCount(const FolderTree& tree);
     // Hands the report of the tree to sink in pieces, composed by helper threads (or on this
     // thread when none can be had). folders and files are written as plain digits. The tree must
     // not change meanwhile. Failures (out of memory, here or in a helper) are thrown; whatever

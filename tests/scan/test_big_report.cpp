@@ -84,7 +84,7 @@ private slots:
     void aReportPastTwoGigabytes() {
         frmMain* window = openFrame();
         ResultsBox* box = window->RichTextBox1;
-        box->assign(textBytes, writeText);
+        box->assign(textBytes, lineCount, writeText);
         QCOMPARE(box->length(), textBytes);
         QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: %1").arg(lineCount));
         QVERIFY(window->mnuFileSaveInfo->isEnabled());

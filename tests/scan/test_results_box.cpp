@@ -34,12 +34,24 @@ private slots:
     }
     void cleanup() { m_window.reset(); }
 
+    // The line feeds said beforehand are a hint: many of them make the box give its new
+    // document room for lines first, whatever the text then holds.
+    void lineFeedHints_data() {
+        QTest::addColumn<qint64>("lineFeeds");
+        QTest::newRow("none said") << qint64(0);
+        QTest::newRow("as many as there are") << qint64(5000);
+        QTest::newRow("enough to make room first") << (qint64(1) << 20);
+        QTest::newRow("far more than there are") << (qint64(3) << 20);
+    }
+
     // Pieces make one text and one change; the box before is gone (its memory too).
+    void assignedInPieces_data() { lineFeedHints_data(); }
     void assignedInPieces() {
+        QFETCH(qint64, lineFeeds);
         m_box->assign(QByteArrayLiteral("before\n"));
         QSignalSpy changed(m_box, &ResultsBox::changed);
         const QByteArray text = lines(5000, 30) + "caf\xc3\xa9 without a line break";
-        m_box->assign(text.size(), [&](const TextSink& sink) {
+        m_box->assign(text.size(), lineFeeds, [&](const TextSink& sink) {
             for (qsizetype at = 0; at < text.size(); at += 777)
                 sink(text.constData() + at, std::min<qsizetype>(777, text.size() - at));
         });
@@ -50,16 +62,20 @@ private slots:
         QCOMPARE(m_box->text(5000), QStringLiteral("café without a line break"));
         // Not undoable: the assignment is no edit of the user's.
         QVERIFY(!m_box->isUndoAvailable());
+        QVERIFY(!m_box->isModified());
     }
 
     // A writer that fails leaves the text the box had, and the box tells of no change.
+    void aFailedAssignmentKeepsTheText_data() { lineFeedHints_data(); }
     void aFailedAssignmentKeepsTheText() {
+        QFETCH(qint64, lineFeeds);
         m_box->assign(QByteArrayLiteral("kept\n"));
         QSignalSpy changed(m_box, &ResultsBox::changed);
-        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, m_box->assign(1000, [](const TextSink& sink) {
-            sink("partial\n", 8);
-            throw std::bad_alloc();
-        }));
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                 m_box->assign(1000, lineFeeds, [](const TextSink& sink) {
+                                     sink("partial\n", 8);
+                                     throw std::bad_alloc();
+                                 }));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(m_box->bytes(), QByteArrayLiteral("kept\n"));
         QVERIFY(m_box->updatesEnabled());

@@ -26,7 +26,9 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
-    bool waitUntilGateReached() { return waitFor([this] { return !m_read.isEmpty(); }); }
+    bool waitUntilGateReached() {
+        return waitFor([this] { return !m_read.isEmpty(); });
+    }
     bool waitForReads(int count) {
         return waitFor([this, count] { return m_read.size() >= count; });
     }

@@ -35,11 +35,15 @@ public:
     }
     void bringForward() override { steps << QStringLiteral("bring forward"); }
     void expandRoot() override { steps << QStringLiteral("expand root"); }
-    void assignResults(qint64 size, const TextWriter& write) override {
+    void assignResults(qint64 size, qint64 lineFeeds, const TextWriter& write) override {
         QByteArray text;
         write([&](const char* utf8, qsizetype length) { text.append(utf8, length); });
-        // The size announced first is the size written.
-        steps << QStringLiteral("results: %1 of %2 bytes").arg(text.size()).arg(size);
+        // The size and the lines announced first are those written.
+        steps << QStringLiteral("results: %1 of %2 bytes in %3 of %4 lines")
+                     .arg(text.size())
+                     .arg(size)
+                     .arg(text.count('\n'))
+                     .arg(lineFeeds);
         results = text;
     }
 
@@ -132,7 +136,9 @@ private slots:
         QCOMPARE(window.steps,
                  (QStringList{"path box: " + path + "\\\\", "empty results",
                               "caption: ", "bring forward", "expand root",
-                              QStringLiteral("results: %1 of %1 bytes").arg(window.results.size()),
+                              QStringLiteral("results: %1 of %1 bytes in %2 of %2 lines")
+                                  .arg(window.results.size())
+                                  .arg(window.results.count('\n')),
                               "caption: " + path, "path box: " + path}));
         QVERIFY(report.contains(QStringLiteral("Number of Folders:\n           2\n")));
         QVERIFY(report.contains(QStringLiteral("Number of Files:\n           1\n")));
