@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -79,12 +81,27 @@ void LargeBlockPrefault::faultIn(void* block, std::size_t size, int helpers) {
     const auto partStart = [&](std::size_t part) {
         return first + std::min(whole, part * pagesPerPart * page);
     };
+    // Starting a thread maps its stack, which waits while anyone faults pages in (both need the
+    // process's address space, the map for writing): every helper is started before any begins,
+    // or they would start one after another, each when the one before was done.
+    std::mutex startMutex;
+    std::condition_variable allStarted;
+    bool started = false;
     // Part 0 is this thread's, and so is every part no helper could be had for.
     std::vector<std::thread> helpersStarted =
         ThreadStarter::host().startUpTo("prefault", int(parts) - 1, [&](int helper) {
+            {
+                std::unique_lock<std::mutex> lock(startMutex);
+                allStarted.wait(lock, [&started] { return started; });
+            }
             faultInRange(partStart(std::size_t(helper) + 1), partStart(std::size_t(helper) + 2),
                          page);
         });
+    {
+        const std::lock_guard<std::mutex> lock(startMutex);
+        started = true;
+    }
+    allStarted.notify_all();
     for (std::size_t rest = helpersStarted.size() + 1; rest < parts; ++rest)
         faultInRange(partStart(rest), partStart(rest + 1), page);
     faultInRange(partStart(0), partStart(1), page);
