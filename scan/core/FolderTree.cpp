@@ -4,6 +4,7 @@
 #include "platform/HostNames.h"
 #include "platform/WinPath.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <bitset>
 #include <limits>
@@ -12,6 +13,30 @@ namespace {
 
 std::uint32_t countBits(std::uint64_t word) {
     return std::uint32_t(std::bitset<64>(word).count());
+}
+
+// Sixteen bytes of all ones, then sixteen of zeros: the 16 bytes at 16 - n keep the first n of
+// a group's lengths.
+constexpr std::uint8_t firstBytes[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                         0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+std::uint64_t loadWord(const std::uint8_t* bytes) {
+    return qFromLittleEndian<quint64>(bytes);
+}
+
+// The sum of the bytes of two words.
+std::uint32_t byteSum(std::uint64_t low, std::uint64_t high) {
+    // Each 16-bit lane adds up four bytes (at most 1020), the multiplication the four lanes.
+    constexpr std::uint64_t evenBytes = 0x00ff00ff00ff00ffull;
+    const std::uint64_t lanes = (low & evenBytes) + ((low >> 8) & evenBytes) + (high & evenBytes) +
+                                ((high >> 8) & evenBytes);
+    return std::uint32_t((lanes * 0x0001000100010001ull) >> 48);
+}
+
+// The top bit of each byte of a word that is 255, the length byte of a long name.
+std::uint64_t longBytes(std::uint64_t word) {
+    constexpr std::uint64_t lowSeven = 0x7f7f7f7f7f7f7f7full;
+    return ((word & lowSeven) + 0x0101010101010101ull) & word & ~lowSeven;
 }
 
 }  // namespace
@@ -24,8 +49,10 @@ void FolderTree::clear() {
     // Swapping with empty vectors gives the memory of a big tree back at once.
     std::vector<Node>{0}.swap(m_parents);
     std::vector<std::uint8_t>{0}.swap(m_states);
-    std::vector<std::uint32_t>{0}.swap(m_nameStarts);
+    std::vector<std::uint8_t>(groupSize, 0).swap(m_nameLengths);
+    std::vector<std::uint32_t>{0}.swap(m_groupStarts);
     std::vector<std::uint64_t>{0}.swap(m_blockStarts);
+    std::vector<LongName>().swap(m_longNames);
     std::vector<char>().swap(m_names);
     m_rootTexts.clear();
     m_indexValid = false;
@@ -38,7 +65,8 @@ void FolderTree::clear() {
 void FolderTree::reserve(std::size_t nodes, std::size_t nameBytes) {
     m_parents.reserve(nodes + 1);
     m_states.reserve(nodes + 1);
-    m_nameStarts.reserve(nodes + 1);
+    m_nameLengths.reserve(nodes + groupSize);
+    m_groupStarts.reserve((nodes >> groupBits) + 1);
     m_blockStarts.reserve((nodes >> blockBits) + 1);
     m_names.reserve(nameBytes);
 }
@@ -57,7 +85,13 @@ FolderTree::Node FolderTree::addChild(Node parent, const char* hostName, std::si
     const Node node = Node(m_parents.size());
     if ((node >> blockBits) == m_blockStarts.size())
         m_blockStarts.push_back(m_names.size());
-    m_nameStarts.push_back(std::uint32_t(m_names.size() - m_blockStarts.back()));
+    if ((node & (groupSize - 1)) == 0) {
+        m_groupStarts.push_back(std::uint32_t(m_names.size() - m_blockStarts.back()));
+        m_nameLengths.resize(std::size_t(node) + groupSize, 0);
+    }
+    if (length >= longLength)
+        m_longNames.push_back(LongName{node, std::uint32_t(length)});
+    m_nameLengths[node] = std::uint8_t(std::min<std::size_t>(length, longLength));
     m_names.insert(m_names.end(), hostName, hostName + length);
     m_parents.push_back(parent);
     m_states.push_back(std::uint8_t(state));
@@ -65,10 +99,37 @@ FolderTree::Node FolderTree::addChild(Node parent, const char* hostName, std::si
     return node;
 }
 
+inline std::uint64_t FolderTree::nameStart(Node node) const {
+    // The lengths before the node in its group, as the bytes of two words (the group's lengths
+    // are always there in full): the sum of the bytes, with each long name's real length in
+    // place of its byte.
+    const std::uint32_t group = node >> groupBits;
+    const std::uint32_t first = group << groupBits;
+    const std::uint8_t* lengths = m_nameLengths.data() + first;
+    const std::uint32_t before = node - first;
+    const std::uint8_t* mask = firstBytes + groupSize - before;
+    const std::uint64_t low = loadWord(lengths) & loadWord(mask);
+    const std::uint64_t high = loadWord(lengths + 8) & loadWord(mask + 8);
+    std::uint64_t start =
+        m_blockStarts[node >> blockBits] + m_groupStarts[group] + byteSum(low, high);
+    if ((longBytes(low) | longBytes(high)) != 0) {
+        const std::uint32_t longs = countBits(longBytes(low)) + countBits(longBytes(high));
+        auto it = std::lower_bound(m_longNames.begin(), m_longNames.end(), first,
+                                   [](const LongName& name, Node at) { return name.node < at; });
+        for (std::uint32_t i = 0; i < longs; ++i, ++it)
+            start += it->length - longLength;
+    }
+    return start;
+}
+
+std::uint32_t FolderTree::longNameLength(Node node) const {
+    const auto it = std::lower_bound(m_longNames.begin(), m_longNames.end(), node,
+                                     [](const LongName& name, Node at) { return name.node < at; });
+    return it->length;
+}
+
 QByteArrayView FolderTree::hostName(Node node) const {
-    const std::uint64_t begin = nameStart(node);
-    const std::uint64_t end = node == count() ? m_names.size() : nameStart(node + 1);
-    return QByteArrayView(m_names.data() + begin, qsizetype(end - begin));
+    return QByteArrayView(m_names.data() + nameStart(node), qsizetype(nameLength(node)));
 }
 
 QString FolderTree::text(Node node) const {
@@ -199,8 +260,9 @@ FolderTree::StoreSize FolderTree::storeSize() const {
         size.allocatedBytes += std::uint64_t(vector.capacity()) * sizeof(vector[0]);
         return std::uint64_t(vector.size()) * sizeof(vector[0]);
     };
-    size.nodeBytes = add(m_parents) + add(m_states) + add(m_nameStarts) + add(m_blockStarts) +
-                     add(m_hasChildren) + add(m_parentsBefore) + add(m_runStart) + add(m_runs);
+    size.nodeBytes = add(m_parents) + add(m_states) + add(m_nameLengths) + add(m_groupStarts) +
+                     add(m_blockStarts) + add(m_longNames) + add(m_hasChildren) +
+                     add(m_parentsBefore) + add(m_runStart) + add(m_runs);
     size.nameBytes = add(m_names);
     return size;
 }

@@ -17,11 +17,13 @@
 // once per finished walk. It keeps each parent's children as runs of consecutive node numbers
 // (a walk adds a folder's files as one run after its sub-folders' subtrees, so a folder has
 // about one run per sub-folder that has contents, plus one): childCount takes constant time,
-// child and row a binary search among the parent's runs. A node costs about 10.8 bytes here on
-// a walk-made tree, plus its name's bytes: 4 for its parent, 1 for its state, 4 for where its
-// name starts (relative to a 64-bit base shared by each block of 65536 nodes, so the names may
-// take any number of bytes), about 0.2 for the bit that says whether it has children, and for
-// each node that has children 4 for where its runs start and 8 for each run.
+// child and row a binary search among the parent's runs. A node costs about 8 bytes here on a
+// walk-made tree, plus its name's bytes: 4 for its parent, 1 for its state, 1 for its name's
+// length (a name of 255 bytes or more also takes 8 in a table of long names), a quarter for the
+// start of the names of each group of 16 nodes (relative to a 64-bit base shared by each block
+// of 65536 nodes, so the names may take any number of bytes), about 0.2 for the bit that says
+// whether it has children, and for each node that has children 4 for where its runs start and
+// 8 for each run.
 class FolderTree {
 public:
     using Node = std::uint32_t;  // 0 means no node
@@ -89,24 +91,41 @@ private:
     // Nodes per name block: 2^16, whose names take less than 2^32 bytes (at most maxNameBytes
     // each).
     static constexpr int blockBits = 16;
+    // Nodes per group that shares a start of names: 2^4.
+    static constexpr int groupBits = 4;
+    static constexpr std::uint32_t groupSize = 1u << groupBits;
+    // The length byte of a name of this many bytes or more; its length is in m_longNames.
+    static constexpr std::uint8_t longLength = 255;
 
     void buildChildIndex() const;
     void ensureChildIndex() const {
         if (!m_indexValid)
             buildChildIndex();
     }
-    [[nodiscard]] std::uint64_t nameStart(Node node) const {
-        return m_blockStarts[node >> blockBits] + m_nameStarts[node];
+    [[nodiscard]] std::uint64_t nameStart(Node node) const;
+    [[nodiscard]] std::uint32_t nameLength(Node node) const {
+        const std::uint8_t length = m_nameLengths[node];
+        return length == longLength ? longNameLength(node) : length;
     }
+    [[nodiscard]] std::uint32_t longNameLength(Node node) const;
     // A parent's runs in m_runs, [first, last); false when it has none.
     bool runsOf(Node node, std::uint32_t& first, std::uint32_t& last) const;
     // The place of a node that has children among all such nodes.
     [[nodiscard]] std::uint32_t parentSlot(Node node) const;
 
-    std::vector<Node> m_parents;               // per node; [0] unused
-    std::vector<std::uint8_t> m_states;        // per node
-    std::vector<std::uint32_t> m_nameStarts;   // per node: from its block's start in m_names
+    std::vector<Node> m_parents;         // per node; [0] unused
+    std::vector<std::uint8_t> m_states;  // per node
+    // Where a name starts: its block's start, its group's start from there, and the lengths of
+    // the names before it in its group. The lengths come in whole groups, so that a group's
+    // are read as two words.
+    std::vector<std::uint8_t> m_nameLengths;   // per node, up to the end of its group
+    std::vector<std::uint32_t> m_groupStarts;  // per group of nodes: from its block's start
     std::vector<std::uint64_t> m_blockStarts;  // per block of nodes: where its names start
+    struct LongName {
+        Node node;
+        std::uint32_t length;
+    };
+    std::vector<LongName> m_longNames;  // in node order
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 
