@@ -1,6 +1,7 @@
 #include "ResultsBox.h"
 
 #include "common/widgets/StandInText.h"
+#include "platform/FreeMemory.h"
 #include "platform/HostNames.h"
 #include "platform/LargeBlockPrefault.h"
 
@@ -143,6 +144,9 @@ long ResultsBox::useNewDocument(qint64 capacity, qint64 lineFeeds) {
         }
         send(SCI_DELETERANGE, 0, static_cast<long>(lineFeeds));
         kept = 1;
+        // The index's steps, and those of the tree behind the text, left room in the heap that
+        // the text's memory would come on top of.
+        FreeMemory::giveBack();
     }
     allocateText(capacity);
     send(SCI_SETUNDOCOLLECTION, 1);
