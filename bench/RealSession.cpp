@@ -1,6 +1,7 @@
 #include "RealSession.h"
 
 #include "BenchSupport.h"
+#include "ProgramActivity.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,40 +95,29 @@ std::optional<RealSession::Scan> RealSession::scan(const QString& typed,
     // Start-up and typing are done once the program has been idle for a while.
     QElapsedTimer clock;
     clock.start();
-    qint64 ticks = BenchSupport::cpuTicks(program);
-    qint64 lastUse = 0;
-    while (clock.elapsed() - lastUse < 500 && clock.elapsed() < 60000) {
+    ProgramActivity startUp(program);
+    while (clock.nsecsElapsed() - startUp.lastWorkNs() < 500'000'000 && clock.elapsed() < 60000) {
         QThread::usleep(sampleMicroseconds);
-        const qint64 now = BenchSupport::cpuTicks(program);
-        if (now != ticks) {
-            ticks = now;
-            lastUse = clock.elapsed();
-        }
+        startUp.sample(clock.nsecsElapsed());
     }
 
     const Others before{BenchSupport::cpuTicks(m_xServer), BenchSupport::cpuTicks(m_windowManager)};
-    const qint64 programBefore = ticks;
+    const qint64 programBefore = BenchSupport::cpuTicks(program);
     // The clock starts before xdotool does, so its own start counts against the program.
     QProcess enter;
     enter.setProcessEnvironment(m_environment);
     clock.start();
     enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    qint64 lastUseNs = 0;
+    ProgramActivity activity(program);
     bool finished = false;
     while (!finished) {
         QThread::usleep(sampleMicroseconds);
-        const qint64 now = BenchSupport::cpuTicks(program);
-        if (now < 0) {
+        const qint64 elapsed = clock.nsecsElapsed();
+        if (!activity.sample(elapsed)) {
             std::fprintf(stderr, "the program ended during the scan\n");
             return std::nullopt;
         }
-        const qint64 elapsed = clock.nsecsElapsed();
-        if (now != ticks) {
-            ticks = now;
-            lastUseNs = elapsed;
-            continue;
-        }
-        const double idle = (elapsed - lastUseNs) / 1e9;
+        const double idle = (elapsed - activity.lastWorkNs()) / 1e9;
         if (idle < quietSeconds)
             continue;
         // Idle: finished when the caption shows the scanned path.
@@ -145,8 +135,8 @@ std::optional<RealSession::Scan> RealSession::scan(const QString& typed,
     enter.waitForFinished(30000);
 
     Scan scan;
-    scan.seconds = lastUseNs / 1e9;
-    scan.programCpuSeconds = BenchSupport::secondsOfTicks(ticks - programBefore);
+    scan.seconds = activity.lastWorkNs() / 1e9;
+    scan.programCpuSeconds = BenchSupport::secondsOfTicks(activity.ticks() - programBefore);
     scan.xServerCpuSeconds =
         BenchSupport::secondsOfTicks(BenchSupport::cpuTicks(m_xServer) - before.xServer);
     scan.windowManagerCpuSeconds = BenchSupport::secondsOfTicks(

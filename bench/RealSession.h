@@ -7,11 +7,9 @@
 // window_scan_bench's real-session mode: Foldertrek as a person meets it, in an X session of its
 // own (Xvfb and openbox, started by real-session.sh beside this file). For each scan the program
 // starts afresh, the path is typed into its path box (xdotool), and once the program is idle
-// the Enter key starts the timing. The timing ends with the program's last use of CPU before a
-// quiet second (its user and system time in /proc/PID/stat, sampled every millisecond), with
-// the caption showing the scanned path. Those times move in clock ticks (10 ms of CPU), so the
-// end is found to within one tick; a second is quiet when the ticks stand still, though the
-// path box's blinking cursor still wakes the program now and then.
+// the Enter key starts the timing. The timing ends with the program's last work before a quiet
+// second (ProgramActivity, sampled every millisecond: more use of the processor than the path
+// box's blinking caret makes), with the caption showing the scanned path.
 class RealSession {
 public:
     // What one scan cost.
