@@ -109,19 +109,17 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
 
 bool FolderReadAhead::walkedAfter(const Task& a, const Task& b) {
     // The rows of a's folder are a's batch's position and then a.index; so for b.
-    const WalkPosition& rowsA = a.batch->position;
-    const WalkPosition& rowsB = b.batch->position;
-    const std::size_t common = std::min(rowsA.size(), rowsB.size());
-    for (std::size_t level = 0; level < common; ++level) {
-        if (rowsA[level] != rowsB[level])
-            return rowsA[level] > rowsB[level];
+    const std::uint32_t common = std::min(a.depth, b.depth);
+    for (std::uint32_t level = 0; level < common; ++level) {
+        if (a.rows[level] != b.rows[level])
+            return a.rows[level] > b.rows[level];
     }
-    const std::uint32_t rowA = rowsA.size() > common ? rowsA[common] : a.index;
-    const std::uint32_t rowB = rowsB.size() > common ? rowsB[common] : b.index;
+    const std::uint32_t rowA = a.depth > common ? a.rows[common] : a.index;
+    const std::uint32_t rowB = b.depth > common ? b.rows[common] : b.index;
     if (rowA != rowB)
         return rowA > rowB;
     // The same row: the folder with fewer rows is the other's ancestor and is walked first.
-    return rowsA.size() > rowsB.size();
+    return a.depth > b.depth;
 }
 
 void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
@@ -129,7 +127,8 @@ void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (std::uint32_t i = 0; i < batch->count; ++i) {
-            m_tasks.push_back(Task{batch, i});
+            m_tasks.push_back(
+                Task{batch, batch->position.data(), std::uint32_t(batch->position.size()), i});
             std::push_heap(m_tasks.begin(), m_tasks.end(), walkedAfter);
         }
         wake = std::min(int(batch->count), m_idleWorkers);

@@ -72,7 +72,11 @@ public:
 private:
     struct Task {
         std::shared_ptr<Batch> batch;
-        std::uint32_t index;
+        // The rows of the batch's folder (its position, kept by the batch), here so that the
+        // heap's comparisons under the lock read nothing else.
+        const std::uint32_t* rows = nullptr;
+        std::uint32_t depth = 0;
+        std::uint32_t index = 0;
     };
     // Whether the walk gets to a's folder after b's: the order of m_tasks' heap.
     static bool walkedAfter(const Task& a, const Task& b);
