@@ -131,25 +131,25 @@ long ResultsBox::useNewDocument(qint64 capacity, qint64 lineFeeds) {
     setUtf8(true);
     setEolMode(QsciScintilla::EolUnix);
     showStandInMarks();  // a new document, or its code page, resets them
-    send(SCI_SETUNDOCOLLECTION, 0);
 
     long kept = 0;
     if (linesFirst) {
         // Lines put in and taken out again leave their room in the index. One stays, since
         // emptying a whole document gives the index's memory back.
+        send(SCI_SETUNDOCOLLECTION, 0);
         static const QByteArray feeds(64 * 1024, '\n');
         for (qint64 left = lineFeeds + 1; left > 0; left -= feeds.size()) {
             const qint64 part = std::min<qint64>(left, feeds.size());
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(part), feeds.constData());
         }
         send(SCI_DELETERANGE, 0, static_cast<long>(lineFeeds));
+        send(SCI_SETUNDOCOLLECTION, 1);
         kept = 1;
         // The index's steps, and those of the tree behind the text, left room in the heap that
         // the text's memory would come on top of.
         FreeMemory::giveBack();
     }
     allocateText(capacity);
-    send(SCI_SETUNDOCOLLECTION, 1);
     return kept;
 }
 
