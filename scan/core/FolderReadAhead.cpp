@@ -22,9 +22,10 @@ struct FolderReadAhead::Batch {
     };
 
     WalkPosition position;                 // of the folder whose sub-folders these are
-    std::mutex mutex;                      // guards parent and unclaimed
-    std::shared_ptr<FolderHandle> parent;  // let go when every sub-folder has been claimed
-    std::uint32_t unclaimed = 0;
+    // Let go by whoever claims the last sub-folder: every other claimer has copied it by then,
+    // as each copies it before it counts itself off.
+    std::shared_ptr<FolderHandle> parent;
+    std::atomic<std::uint32_t> unclaimed{0};
     std::vector<char> names;  // the sub-folders' names, each NUL-ended
     std::vector<std::uint32_t> nameOffsets;
     std::unique_ptr<Read[]> reads;
@@ -39,9 +40,8 @@ struct FolderReadAhead::Batch {
         std::uint8_t expected = Waiting;
         if (!reads[index].state.compare_exchange_strong(expected, Reading))
             return {};
-        std::lock_guard<std::mutex> lock(mutex);
         std::shared_ptr<FolderHandle> from = parent;
-        if (--unclaimed == 0)
+        if (unclaimed.fetch_sub(1, std::memory_order_acq_rel) == 1)
             parent.reset();
         return from;
     }
@@ -58,11 +58,11 @@ FolderReadAhead::~FolderReadAhead() {
 }
 
 void FolderReadAhead::stop() {
-    std::vector<Task> dropped;
+    std::vector<Pending> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
-        dropped.swap(m_tasks);
+        dropped.swap(m_pending);
     }
     m_workToDo.notify_all();
     for (std::thread& worker : m_workers)
@@ -95,7 +95,7 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
     batch->parent = std::move(parent);
     const std::uint32_t count = listing.folderCount;
     batch->count = count;
-    batch->unclaimed = count;
+    batch->unclaimed.store(count, std::memory_order_relaxed);
     batch->nameOffsets.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto& entry = listing.entries[i];
@@ -107,40 +107,57 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
     return batch;
 }
 
-bool FolderReadAhead::walkedAfter(const Task& a, const Task& b) {
-    // The rows of a's folder are a's batch's position and then a.index; so for b.
+bool FolderReadAhead::walkedAfter(const Pending& a, const Pending& b) {
+    // The rows of a's next sub-folder are a's batch's position and then a.next; so for b.
     const std::uint32_t common = std::min(a.depth, b.depth);
     for (std::uint32_t level = 0; level < common; ++level) {
         if (a.rows[level] != b.rows[level])
             return a.rows[level] > b.rows[level];
     }
-    const std::uint32_t rowA = a.depth > common ? a.rows[common] : a.index;
-    const std::uint32_t rowB = b.depth > common ? b.rows[common] : b.index;
+    const std::uint32_t rowA = a.depth > common ? a.rows[common] : a.next;
+    const std::uint32_t rowB = b.depth > common ? b.rows[common] : b.next;
     if (rowA != rowB)
         return rowA > rowB;
     // The same row: the folder with fewer rows is the other's ancestor and is walked first.
     return a.depth > b.depth;
 }
 
-void FolderReadAhead::pushTasks(const std::shared_ptr<Batch>& batch) {
+void FolderReadAhead::queue(const std::shared_ptr<Batch>& batch) {
+    if (batch->count == 0)
+        return;
     int wake = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::uint32_t i = 0; i < batch->count; ++i) {
-            m_tasks.push_back(
-                Task{batch, batch->position.data(), std::uint32_t(batch->position.size()), i});
-            std::push_heap(m_tasks.begin(), m_tasks.end(), walkedAfter);
-        }
+        m_pending.push_back(
+            Pending{batch, batch->position.data(), std::uint32_t(batch->position.size()), 0});
+        std::push_heap(m_pending.begin(), m_pending.end(), walkedAfter);
         wake = std::min(int(batch->count), m_idleWorkers);
     }
     for (int i = 0; i < wake; ++i)
         m_workToDo.notify_one();
 }
 
+void FolderReadAhead::takeFirstPending(std::shared_ptr<Batch>& batch, std::uint32_t& index) {
+    Pending& first = m_pending.front();
+    batch = first.batch;
+    index = first.next;
+    // Sub-folders the walk has read itself meanwhile need no worker.
+    do {
+        ++first.next;
+    } while (first.next < batch->count &&
+             batch->reads[first.next].state.load(std::memory_order_relaxed) != Waiting);
+    // The batch's next sub-folder comes later in the walk now: it goes down the heap, or out.
+    std::pop_heap(m_pending.begin(), m_pending.end(), walkedAfter);
+    if (m_pending.back().next < batch->count)
+        std::push_heap(m_pending.begin(), m_pending.end(), walkedAfter);
+    else
+        m_pending.pop_back();
+}
+
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
     std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing, WalkPosition position) {
     std::shared_ptr<Batch> batch = makeBatch(std::move(parent), listing, std::move(position));
-    pushTasks(batch);
+    queue(batch);
     return batch;
 }
 
@@ -201,22 +218,21 @@ void FolderReadAhead::work() {
     try {
         const std::unique_ptr<DirectoryReader> reader = m_readers.make();
         for (;;) {
-            Task task;
+            std::shared_ptr<Batch> batch;
+            std::uint32_t index = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 ++m_idleWorkers;
                 m_workToDo.wait(lock, [this] {
                     return m_stopping || m_failed.load() ||
-                           (!m_tasks.empty() && m_waitingListings.load() < maxWaitingListings);
+                           (!m_pending.empty() && m_waitingListings.load() < maxWaitingListings);
                 });
                 --m_idleWorkers;
                 if (m_stopping || m_failed.load())
                     return;
-                std::pop_heap(m_tasks.begin(), m_tasks.end(), walkedAfter);
-                task = std::move(m_tasks.back());
-                m_tasks.pop_back();
+                takeFirstPending(batch, index);
             }
-            readTask(task, *reader);
+            readSubFolder(*batch, index, *reader);
         }
     } catch (...) {
         // Out of memory, most likely: the walk fails with it, as it would had it read alone.
@@ -224,14 +240,13 @@ void FolderReadAhead::work() {
     }
 }
 
-void FolderReadAhead::readTask(const Task& task, DirectoryReader& reader) {
-    Batch& batch = *task.batch;
-    std::shared_ptr<FolderHandle> parent = batch.claim(task.index);
+void FolderReadAhead::readSubFolder(Batch& batch, std::uint32_t index, DirectoryReader& reader) {
+    std::shared_ptr<FolderHandle> parent = batch.claim(index);
     if (!parent)
         return;  // the walk read it itself
 
     SubFolderRead result;
-    result.read(reader, parent->fd(), batch.name(task.index), true, m_tally);
+    result.read(reader, parent->fd(), batch.name(index), true, m_tally);
     parent.reset();
     if (DirectoryReader::isOutOfDescriptors(result.error))
         shrinkAfterRefusal();  // the walk reads this folder again itself
@@ -241,15 +256,15 @@ void FolderReadAhead::readTask(const Task& task, DirectoryReader& reader) {
         if (m_tally->load(std::memory_order_relaxed) <=
             m_holdLimit.load(std::memory_order_relaxed)) {
             WalkPosition position = batch.position;
-            position.push_back(task.index);
+            position.push_back(index);
             childBatch = makeBatch(result.handle, result.listing, std::move(position));
-            pushTasks(childBatch);
+            queue(childBatch);
         } else {
             result.handle.reset();
         }
     }
 
-    Batch::Read& read = batch.reads[task.index];
+    Batch::Read& read = batch.reads[index];
     read.result = std::move(result);
     read.childBatch = std::move(childBatch);
     m_waitingListings.fetch_add(1);

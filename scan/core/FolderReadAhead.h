@@ -70,32 +70,38 @@ public:
               std::shared_ptr<Batch>& childBatch);
 
 private:
-    struct Task {
+    // A batch with sub-folders not yet handed to a worker, at the first of them.
+    struct Pending {
         std::shared_ptr<Batch> batch;
         // The rows of the batch's folder (its position, kept by the batch), here so that the
         // heap's comparisons under the lock read nothing else.
         const std::uint32_t* rows = nullptr;
         std::uint32_t depth = 0;
-        std::uint32_t index = 0;
+        std::uint32_t next = 0;  // the first sub-folder not handed out
     };
-    // Whether the walk gets to a's folder after b's: the order of m_tasks' heap.
-    static bool walkedAfter(const Task& a, const Task& b);
+    // Whether the walk gets to a's next sub-folder after b's: the order of m_pending's heap.
+    static bool walkedAfter(const Pending& a, const Pending& b);
 
     void stop();
     void work();
-    void readTask(const Task& task, DirectoryReader& reader);
+    // Takes the sub-folder the walk gets to first among those not handed out, under the lock.
+    void takeFirstPending(std::shared_ptr<Batch>& batch, std::uint32_t& index);
+    void readSubFolder(Batch& batch, std::uint32_t index, DirectoryReader& reader);
     void fail(std::exception_ptr failure);
     static std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
                                             const DirectoryListing& listing, WalkPosition position);
-    void pushTasks(const std::shared_ptr<Batch>& batch);
+    void queue(const std::shared_ptr<Batch>& batch);
     void waitUntilRead(const Batch& batch, std::uint32_t index);
     void shrinkAfterRefusal();
 
     const DirectoryReader::Kind& m_readers;
-    std::mutex m_mutex;  // guards the tasks and the sleeping of workers and walk
+    std::mutex m_mutex;  // guards m_pending and the sleeping of workers and walk
     std::condition_variable m_workToDo;
     std::condition_variable m_readDone;
-    std::vector<Task> m_tasks;  // a heap: the folder the walk gets to first is on top
+    // A heap of the batches with sub-folders to hand out: the one whose next sub-folder the walk
+    // gets to first is on top. One entry a batch, not one a sub-folder, keeps the time under
+    // the lock short.
+    std::vector<Pending> m_pending;
     int m_idleWorkers = 0;
     bool m_stopping = false;
     std::atomic<int> m_waitingListings{0};  // read, not yet taken
