@@ -36,12 +36,17 @@ const ReportPieces::Piece* ReportPieces::next() {
         // The reader is done with the piece it had: its slot takes another.
         m_slots[m_freed % m_slots.size()].ready = false;
         ++m_freed;
-        // One slot, one worker; wake-ups cost most of a microsecond each on a virtual machine.
-        if (m_idleWorkers > 0)
-            m_slotFreed.notify_one();
     }
     if (m_read == m_pieces)
         return nullptr;
+    // A worker composes a piece in a fraction of the time the reader takes to use one, and a
+    // wake-up costs the reader tens of microseconds on a virtual machine: so one worker is woken
+    // once half the ring is free and fills it again in one go, or when the reader would wait.
+    const std::size_t freeSlots = m_freed + m_slots.size() - m_claimed;
+    const bool readerWouldWait = m_claimed <= m_read;
+    if (m_idleWorkers > 0 && m_claimed < m_pieces &&
+        (2 * freeSlots >= m_slots.size() || readerWouldWait))
+        m_slotFreed.notify_one();
     if (m_workers.empty()) {
         lock.unlock();
         if (!m_readerLines)
