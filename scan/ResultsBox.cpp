@@ -118,7 +118,7 @@ long ResultsBox::send(unsigned int message, unsigned long wParam, long lParam) c
     return SendScintilla(message, wParam, lParam);
 }
 
-long ResultsBox::useNewDocument(qint64 capacity, qint64 lineFeeds) {
+long ResultsBox::useNewDocument(qint64 lineFeeds) {
     const bool linesFirst = lineFeeds >= lineFeedsToMakeRoomFor;
     // Without styles a report needs a byte less per character; with large positions a text past
     // 2 GiB keeps its lines (a document without them counts line starts in 32 bits and shows
@@ -149,7 +149,6 @@ long ResultsBox::useNewDocument(qint64 capacity, qint64 lineFeeds) {
         // the text's memory would come on top of.
         FreeMemory::giveBack();
     }
-    allocateText(capacity);
     return kept;
 }
 
@@ -168,6 +167,10 @@ void ResultsBox::assign(const QByteArray& utf8) {
 }
 
 void ResultsBox::assign(qint64 length, qint64 lineFeeds, const TextWriter& write) {
+    assign([length] { return length; }, lineFeeds, write);
+}
+
+void ResultsBox::assign(const TextLength& length, qint64 lineFeeds, const TextWriter& write) {
     // The text before stays alive until the new one is complete, to come back if it fails.
     const long before = send(SCI_GETDOCPOINTER);
     send(SCI_ADDREFDOCUMENT, 0, before);
@@ -177,10 +180,12 @@ void ResultsBox::assign(qint64 length, qint64 lineFeeds, const TextWriter& write
     setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([this] { setUpdatesEnabled(true); });
 
-    const long kept = useNewDocument(length + spareBytes, lineFeeds);
+    const long kept = useNewDocument(lineFeeds);
     // One change notice for the whole assignment, and no undo record of it.
     send(SCI_SETUNDOCOLLECTION, 0);
     try {
+        // The text's room is taken after the index's, so that the index never grows beside it.
+        allocateText(length() + spareBytes);
         long at = 0;  // in front of what the new document kept
         write([this, &at](const char* utf8, qsizetype size) {
             send(SCI_SETTARGETRANGE, static_cast<unsigned long>(at), at);

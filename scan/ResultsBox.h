@@ -38,6 +38,9 @@ public:
     // keeps the text it had, and the failure goes on to the caller. `lineFeeds` says about how
     // many line feeds the text holds (a hint: any number gives the same text).
     void assign(qint64 length, qint64 lineFeeds, const TextWriter& write);
+    // The same, asking for the length only once the new document has room for the lines, so
+    // that it can be worked out meanwhile. A length that throws is a failed assignment too.
+    void assign(const TextLength& length, qint64 lineFeeds, const TextWriter& write);
 
     // The text as UTF-8, copied from the editor's buffer.
     [[nodiscard]] QByteArray bytes() const;
@@ -87,12 +90,11 @@ protected:
 private:
     void followPalette();
     void showStandInMarks();
-    // Puts a new, empty document with room for `capacity` bytes into the editor; the one
-    // before goes (unless someone holds it). With many lineFeeds to come, its index of line
-    // starts gets room for them first, and one line feed is left in it for that: the text goes
-    // in front of it and it is taken out at the end. Returns how many line feeds it left (0 or
-    // 1).
-    long useNewDocument(qint64 capacity, qint64 lineFeeds = 0);
+    // Puts a new, empty document into the editor; the one before goes (unless someone holds
+    // it). With many lineFeeds to come, its index of line starts gets room for them first, and
+    // one line feed is left in it for that: the text goes in front of it and it is taken out at
+    // the end. Returns how many line feeds it left (0 or 1).
+    long useNewDocument(qint64 lineFeeds);
     // Has the editor take `capacity` bytes for the text at once.
     void allocateText(qint64 capacity);
     // Emits `changed` when the text differs from the state last reported (the save point).

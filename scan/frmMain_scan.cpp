@@ -39,7 +39,8 @@ public:
         }
     }
     void expandRoot() override { m_window.TreeView1->expand(m_scan.model().indexOf(1)); }
-    void assignResults(qint64 size, qint64 lineFeeds, const TextWriter& write) override {
+    void assignResults(const TextLength& size, qint64 lineFeeds,
+                       const TextWriter& write) override {
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
     // The window waits with its input held, its emptied tree telling how far the walk got;

@@ -8,6 +8,7 @@
 #include "platform/HostNames.h"
 #include "platform/WinPath.h"
 #include "scan/core/FolderWalk.h"
+#include "scan/core/ReportSizing.h"
 #include "scan/core/ResultsReport.h"
 #include "scan/core/ThreadPolicy.h"
 
@@ -286,8 +287,10 @@ void FolderScan::WriteResults(Window& window, const QString& path, qint64 folder
         emit progress(NumberFormat::percent(double(done) / double(count)) +
                       tr("  Loaded Results..."));
     };
-    window.assignResults(ResultsReport::size(m_tree, path, folders, files, *m_threads),
-                         ResultsReport::lineCount(m_tree), [&](const TextSink& sink) {
+    // Its length is summed in the background while the box makes room for its lines.
+    ReportSizing sizing(m_tree, path, folders, files, *m_threads);
+    window.assignResults([&sizing] { return sizing.length(); }, ResultsReport::lineCount(m_tree),
+                         [&](const TextSink& sink) {
                              ResultsReport::write(m_tree, path, folders, files, sink,
                                                   reportProgress, *m_threads);
                          });

@@ -51,9 +51,11 @@ public:
         virtual void bringForward() = 0;
         // Expands the tree view's root node.
         virtual void expandRoot() = 0;
-        // The report replaces the results box's text in one change: `size` bytes in about
-        // `lineFeeds` lines that `write` hands to its sink in order.
-        virtual void assignResults(qint64 size, qint64 lineFeeds, const TextWriter& write) = 0;
+        // The report replaces the results box's text in one change: `size()` bytes in about
+        // `lineFeeds` lines that `write` hands to its sink in order. The size may still be being
+        // summed: the box asks for it once it has made room for the lines.
+        virtual void assignResults(const TextLength& size, qint64 lineFeeds,
+                                   const TextWriter& write) = 0;
         // Waits, the event loop turning, until the walk has finished or was given up (stop());
         // the steps after the walk have run by then. This waits with a plain event loop; a
         // window also keeps its own input back and lets a person stop the walk.

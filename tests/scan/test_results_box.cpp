@@ -65,17 +65,35 @@ private slots:
         QVERIFY(!m_box->isModified());
     }
 
-    // A writer that fails leaves the text the box had, and the box tells of no change.
-    void aFailedAssignmentKeepsTheText_data() { lineFeedHints_data(); }
+    // A writer that fails, or a length that cannot be told, leaves the text the box had, and
+    // the box tells of no change.
+    void aFailedAssignmentKeepsTheText_data() {
+        QTest::addColumn<qint64>("lineFeeds");
+        QTest::addColumn<bool>("lengthFails");
+        for (const bool lengthFails : {false, true}) {
+            const char* what = lengthFails ? "length fails" : "writer fails";
+            QTest::addRow("%s, no line feeds said", what) << qint64(0) << lengthFails;
+            QTest::addRow("%s, room made first", what) << (qint64(1) << 20) << lengthFails;
+        }
+    }
     void aFailedAssignmentKeepsTheText() {
         QFETCH(qint64, lineFeeds);
+        QFETCH(bool, lengthFails);
         m_box->assign(QByteArrayLiteral("kept\n"));
         QSignalSpy changed(m_box, &ResultsBox::changed);
+        bool written = false;
+        const TextLength length = [lengthFails]() -> qint64 {
+            if (lengthFails)
+                throw std::bad_alloc();
+            return 1000;
+        };
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
-                                 m_box->assign(1000, lineFeeds, [](const TextSink& sink) {
+                                 m_box->assign(length, lineFeeds, [&](const TextSink& sink) {
+                                     written = true;
                                      sink("partial\n", 8);
                                      throw std::bad_alloc();
                                  }));
+        QCOMPARE(written, !lengthFails);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(m_box->bytes(), QByteArrayLiteral("kept\n"));
         QVERIFY(m_box->updatesEnabled());

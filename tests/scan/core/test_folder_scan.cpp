@@ -35,7 +35,9 @@ public:
     }
     void bringForward() override { steps << QStringLiteral("bring forward"); }
     void expandRoot() override { steps << QStringLiteral("expand root"); }
-    void assignResults(qint64 size, qint64 lineFeeds, const TextWriter& write) override {
+    void assignResults(const TextLength& sizeOf, qint64 lineFeeds,
+                       const TextWriter& write) override {
+        const qint64 size = sizeOf();
         QByteArray text;
         write([&](const char* utf8, qsizetype length) { text.append(utf8, length); });
         // The size and the lines announced first are those written.
