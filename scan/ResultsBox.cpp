@@ -141,8 +141,13 @@ long ResultsBox::useNewDocument(qint64 lineFeeds) {
         for (qint64 left = lineFeeds + 1; left > 0; left -= feeds.size()) {
             const qint64 part = std::min<qint64>(left, feeds.size());
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(part), feeds.constData());
+            emit working();
         }
-        send(SCI_DELETERANGE, 0, static_cast<long>(lineFeeds));
+        for (qint64 left = lineFeeds; left > 0; left -= feeds.size()) {
+            const qint64 part = std::min<qint64>(left, feeds.size());
+            send(SCI_DELETERANGE, 0, static_cast<long>(part));
+            emit working();
+        }
         send(SCI_SETUNDOCOLLECTION, 1);
         kept = 1;
         // The index's steps, and those of the tree behind the text, left room in the heap that

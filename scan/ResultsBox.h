@@ -70,6 +70,9 @@ public:
 
 signals:
     void changed();
+    // Emitted every few milliseconds while an assignment makes room for a report of millions
+    // of lines, which takes the box most of a second: the window may repaint meanwhile.
+    void working();
 
 protected:
     // Edits by the user, each followed by the change check.

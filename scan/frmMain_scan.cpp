@@ -61,6 +61,12 @@ private:
 
 void frmMain::connectScan() {
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
+    // Before the report's first caption the box makes room for its lines, most of a second
+    // for millions of them: the window repaints meanwhile, as it does on the captions.
+    connect(RichTextBox1, &ResultsBox::working, this, [this] {
+        if (isScanning())
+            repaintIfDue();
+    });
     connect(m_scan.get(), &FolderScan::completed, this, &frmMain::tellUnreadableFolders);
     connect(m_scan.get(), &FolderScan::aborted, this, &frmMain::showScanFailure);
 }

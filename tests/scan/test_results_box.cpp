@@ -50,12 +50,15 @@ private slots:
         QFETCH(qint64, lineFeeds);
         m_box->assign(QByteArrayLiteral("before\n"));
         QSignalSpy changed(m_box, &ResultsBox::changed);
+        QSignalSpy working(m_box, &ResultsBox::working);
         const QByteArray text = lines(5000, 30) + "caf\xc3\xa9 without a line break";
         m_box->assign(text.size(), lineFeeds, [&](const TextSink& sink) {
             for (qsizetype at = 0; at < text.size(); at += 777)
                 sink(text.constData() + at, std::min<qsizetype>(777, text.size() - at));
         });
         QCOMPARE(changed.count(), 1);
+        // Making room for the lines first takes a while, and the box says so as it goes.
+        QCOMPARE(working.count() > 1, lineFeeds >= (qint64(1) << 20));
         QCOMPARE(m_box->bytes(), text);
         QCOMPARE(m_box->length(), qint64(text.size()));
         QCOMPARE(m_box->lastLineNumber(), qint64(5000));
