@@ -138,16 +138,18 @@ long ResultsBox::useNewDocument(qint64 lineFeeds) {
         // emptying a whole document gives the index's memory back.
         send(SCI_SETUNDOCOLLECTION, 0);
         static const QByteArray feeds(64 * 1024, '\n');
-        for (qint64 left = lineFeeds + 1; left > 0; left -= feeds.size()) {
-            const qint64 part = std::min<qint64>(left, feeds.size());
+        // In steps of a few milliseconds each, telling of the work after every one.
+        const auto inSteps = [this](qint64 count, const auto& step) {
+            for (qint64 left = count; left > 0; left -= feeds.size()) {
+                step(std::min<qint64>(left, feeds.size()));
+                emit working();
+            }
+        };
+        inSteps(lineFeeds + 1, [this](qint64 part) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(part), feeds.constData());
-            emit working();
-        }
-        for (qint64 left = lineFeeds; left > 0; left -= feeds.size()) {
-            const qint64 part = std::min<qint64>(left, feeds.size());
-            send(SCI_DELETERANGE, 0, static_cast<long>(part));
-            emit working();
-        }
+        });
+        inSteps(lineFeeds,
+                [this](qint64 part) { send(SCI_DELETERANGE, 0, static_cast<long>(part)); });
         send(SCI_SETUNDOCOLLECTION, 1);
         kept = 1;
         // The index's steps, and those of the tree behind the text, left room in the heap that

@@ -21,7 +21,7 @@ struct FolderReadAhead::Batch {
         std::shared_ptr<Batch> childBatch;
     };
 
-    WalkPosition position;                 // of the folder whose sub-folders these are
+    WalkPosition position;  // of the folder whose sub-folders these are
     // Let go by whoever claims the last sub-folder: every other claimer has copied it by then,
     // as each copies it before it counts itself off.
     std::shared_ptr<FolderHandle> parent;

@@ -114,18 +114,20 @@ inline std::uint64_t FolderTree::nameStart(Node node) const {
         m_blockStarts[node >> blockBits] + m_groupStarts[group] + byteSum(low, high);
     if ((longBytes(low) | longBytes(high)) != 0) {
         const std::uint32_t longs = countBits(longBytes(low)) + countBits(longBytes(high));
-        auto it = std::lower_bound(m_longNames.begin(), m_longNames.end(), first,
-                                   [](const LongName& name, Node at) { return name.node < at; });
+        auto it = firstLongNameFrom(first);
         for (std::uint32_t i = 0; i < longs; ++i, ++it)
             start += it->length - longLength;
     }
     return start;
 }
 
+std::vector<FolderTree::LongName>::const_iterator FolderTree::firstLongNameFrom(Node node) const {
+    return std::lower_bound(m_longNames.begin(), m_longNames.end(), node,
+                            [](const LongName& name, Node at) { return name.node < at; });
+}
+
 std::uint32_t FolderTree::longNameLength(Node node) const {
-    const auto it = std::lower_bound(m_longNames.begin(), m_longNames.end(), node,
-                                     [](const LongName& name, Node at) { return name.node < at; });
-    return it->length;
+    return firstLongNameFrom(node)->length;
 }
 
 QByteArrayView FolderTree::hostName(Node node) const {

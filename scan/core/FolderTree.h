@@ -108,6 +108,12 @@ private:
         return length == longLength ? longNameLength(node) : length;
     }
     [[nodiscard]] std::uint32_t longNameLength(Node node) const;
+    struct LongName {
+        Node node;
+        std::uint32_t length;
+    };
+    // The first long name of a node at or after `node`.
+    [[nodiscard]] std::vector<LongName>::const_iterator firstLongNameFrom(Node node) const;
     // A parent's runs in m_runs, [first, last); false when it has none.
     bool runsOf(Node node, std::uint32_t& first, std::uint32_t& last) const;
     // The place of a node that has children among all such nodes.
@@ -121,11 +127,7 @@ private:
     std::vector<std::uint8_t> m_nameLengths;   // per node, up to the end of its group
     std::vector<std::uint32_t> m_groupStarts;  // per group of nodes: from its block's start
     std::vector<std::uint64_t> m_blockStarts;  // per block of nodes: where its names start
-    struct LongName {
-        Node node;
-        std::uint32_t length;
-    };
-    std::vector<LongName> m_longNames;  // in node order
+    std::vector<LongName> m_longNames;         // in node order
     std::vector<char> m_names;
     QHash<Node, QString> m_rootTexts;
 

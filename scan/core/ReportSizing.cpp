@@ -10,7 +10,10 @@ ReportSizing::ReportSizing(const FolderTree& tree, QString scanPath, qint64 fold
       m_folders(folders),
       m_files(files),
       m_threads(threads) {
-    m_sizer = threads.startHelpers("report-sizing", 1, [this](int) { size(); });
+    // A report that one thread sums anyway is summed where its length is asked for: a thread
+    // of its own would only cost its start.
+    if (threads.sizingParts(tree.count()) > 1)
+        m_sizer = threads.startHelpers("report-sizing", 1, [this](int) { size(); });
 }
 
 ReportSizing::~ReportSizing() {

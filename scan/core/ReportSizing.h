@@ -11,6 +11,7 @@ class ThreadPolicy;
 
 // The exact length of a results report (ResultsReport::size), summed in the background from the
 // moment this is made, so that the thread that asked can meanwhile get the report's home ready.
+// A report too small to be summed on helpers is summed when its length is asked for.
 // The tree must not change until length() has returned or this is gone; reading it meanwhile is
 // fine (the sizing reads no more than parents, names and kinds).
 class ReportSizing {
