@@ -254,9 +254,12 @@ void FolderScan::takeWalk() {
 }
 
 void FolderScan::finishSteps(Window& window) {
+    // The report's length is summed while the tree view takes in the tree and opens its root,
+    // which read the tree as the sizing does and change nothing of it.
+    ReportSizing sizing(m_tree, m_path, m_counters.folderCount, m_counters.fileCount, *m_threads);
     m_modelReset.reset();
     window.expandRoot();
-    WriteResults(window, m_path, m_counters.folderCount, m_counters.fileCount);
+    WriteResults(window, m_path, m_counters.folderCount, m_counters.fileCount, sizing);
     window.setCaption(m_path);
     window.writePathBox(m_path);
 }
@@ -281,6 +284,12 @@ void FolderScan::end(Window* window) {
 }
 
 void FolderScan::WriteResults(Window& window, const QString& path, qint64 folders, qint64 files) {
+    ReportSizing sizing(m_tree, path, folders, files, *m_threads);
+    WriteResults(window, path, folders, files, sizing);
+}
+
+void FolderScan::WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
+                              ReportSizing& sizing) {
     // The report goes into the box piece by piece as it is composed, into a document made its
     // exact size beforehand: it is never held twice, and the box changes once, at the end.
     const auto reportProgress = [this](std::uint64_t done, std::uint64_t count) {
@@ -288,7 +297,6 @@ void FolderScan::WriteResults(Window& window, const QString& path, qint64 folder
                       tr("  Loaded Results..."));
     };
     // Its length is summed in the background while the box makes room for its lines.
-    ReportSizing sizing(m_tree, path, folders, files, *m_threads);
     window.assignResults([&sizing] { return sizing.length(); }, ResultsReport::lineCount(m_tree),
                          [&](const TextSink& sink) {
                              ResultsReport::write(m_tree, path, folders, files, sink,

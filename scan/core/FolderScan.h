@@ -15,6 +15,7 @@
 #include <optional>
 
 class DriveCall;
+class ReportSizing;
 class ThreadPolicy;
 struct WalkJob;
 
@@ -132,6 +133,9 @@ signals:
     void aborted();
 
 private:
+    // WriteResults with the report's length being summed already.
+    void WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
+                      ReportSizing& sizing);
     // The command's steps up to the walk, which they start. Throws Failure.
     void startSteps(Window& window);
     // The steps after the walk, once it has finished. Throws Failure.
