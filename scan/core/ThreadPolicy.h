@@ -18,7 +18,7 @@ public:
     // Composing the report outruns the results box that takes it with a few threads already.
     static constexpr int maxComposers = 4;
     // Fewer nodes than this are not worth a thread of their own when the report is sized.
-    static constexpr std::uint64_t nodesPerSizingPart = 65536;
+    static constexpr std::uint64_t nodesPerSizingPart = 16384;
 
     explicit ThreadPolicy(ThreadStarter& starter, int processors = QThread::idealThreadCount());
     virtual ~ThreadPolicy() = default;
