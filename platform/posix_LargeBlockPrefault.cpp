@@ -14,8 +14,9 @@
 
 namespace {
 
-// Less than this is not worth a thread: starting one costs about what faulting 8 MB does.
-constexpr std::size_t bytesPerHelper = std::size_t(8) << 20;
+// Less than this is not worth a thread. A 20 MB block (the report of 100,000 entries) came in
+// about four times as fast on eight threads as on the two it had with 8 MB a thread.
+constexpr std::size_t bytesPerHelper = std::size_t(2) << 20;
 
 // What the next large block on this thread is to get.
 struct Expectation {
