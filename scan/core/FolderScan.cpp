@@ -254,8 +254,8 @@ void FolderScan::takeWalk() {
 }
 
 void FolderScan::finishSteps(Window& window) {
-    // The report's length is summed while the tree view takes in the tree and opens its root,
-    // which read the tree as the sizing does and change nothing of it.
+    // The report's length is summed while the tree view takes in the tree and opens its root.
+    // Those build the tree's child index, which the sizing never reads, and change nothing else.
     ReportSizing sizing(m_tree, m_path, m_counters.folderCount, m_counters.fileCount, *m_threads);
     m_modelReset.reset();
     window.expandRoot();
