@@ -51,6 +51,8 @@ QString Failure::standardDescription(int number) {
             return QStringLiteral("Too many files");
         case 68:
             return QStringLiteral("Device unavailable");
+        case ErrorNumber::DriveNotAnswering:
+            return QStringLiteral("Drive not answering");
         case 70:
             return QStringLiteral("Permission denied");
         case 71:

@@ -17,6 +17,8 @@ constexpr int DiskNotReady = 71;
 constexpr int PathFileAccessError = 75;  // the program takes it for a drive that does not exist
 constexpr int PathNotFound = 76;
 constexpr int ElementNotFound = 35601;  // a tree node's parent key is missing
+// Not one of the old program's: a drive that has stopped answering (DriveHealth), told in words.
+constexpr int DriveNotAnswering = 10068;
 }  // namespace ErrorNumber
 
 // A failure as the program reports it: number, description and source. Thrown by the platform

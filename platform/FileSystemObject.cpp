@@ -6,7 +6,10 @@
 #include <cerrno>
 
 FileSystemFolder FileSystemObject::GetFolder(const QString& path) const {
-    ResolvedPath resolved = WinPath::resolve(path);  // 75 and 76 go to the caller as they are
+    return GetFolder(WinPath::resolve(path));  // 75 and 76 go to the caller as they are
+}
+
+FileSystemFolder FileSystemObject::GetFolder(ResolvedPath resolved) const {
     const QByteArray host = resolved.hostPath();
     const HostItem::Facts item =
         host.isEmpty() ? HostItem::Facts{ENOENT} : HostItem::followed(host);

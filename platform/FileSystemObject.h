@@ -18,6 +18,9 @@ public:
     // drive that does not exist, 76 for a text that names no existing folder (a file included)
     // and 70 when the host refuses to look at it.
     [[nodiscard]] FileSystemFolder GetFolder(const QString& path) const;
+    // The same for a path resolved already (on the thread that owns the current folders): 76
+    // and 70 as above. May wait on a drive.
+    [[nodiscard]] FileSystemFolder GetFolder(ResolvedPath resolved) const;
 
     // The failure the program reports for a host error (an errno value) met on a folder.
     [[nodiscard]] static Failure failureOfHostError(int hostError);

@@ -31,6 +31,7 @@ enum class Outcome {
     ReadOnly,       // a regular file without any write permission
     UntrustedLink,  // a link that another user made in a folder that is not the user's alone
     Changed,        // the target was replaced by something else while the file was written
+    GivenUp,        // the writer's caller gave the file up before it took its place
 };
 
 struct Result {
@@ -47,6 +48,13 @@ using Pieces = std::function<QByteArray()>;
 // hostPath must be absolute. A trailing slash means the target must be a folder, so such a path
 // always fails (as a folder, or as a path that does not exist).
 [[nodiscard]] Result write(const QByteArray& hostPath, const Pieces& pieces);
+
+// Asked between the pieces and once more just before the file takes its place: false gives the
+// file up (GivenUp), and nothing is left behind. True from the last call means the file is put
+// in place.
+using MayGoOn = std::function<bool(bool placing)>;
+[[nodiscard]] Result write(const QByteArray& hostPath, const Pieces& pieces,
+                           const MayGoOn& mayGoOn);
 
 // True when the host path names an existing folder, links followed.
 [[nodiscard]] bool isFolder(const QByteArray& hostPath);

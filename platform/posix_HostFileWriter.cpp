@@ -323,8 +323,11 @@ Result writeBytes(int file, const QByteArray& bytes) {
     return success;
 }
 
-Result writeAll(int file, const HostFileWriter::Pieces& pieces) {
+Result writeAll(int file, const HostFileWriter::Pieces& pieces,
+                const HostFileWriter::MayGoOn& mayGoOn) {
     for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces()) {
+        if (mayGoOn && !mayGoOn(false))
+            return Result{Outcome::GivenUp};
         const Result result = writeBytes(file, piece);
         if (!result.written())
             return result;
@@ -396,6 +399,10 @@ void syncFolder(int folder) {
 namespace HostFileWriter {
 
 Result write(const QByteArray& hostPath, const Pieces& pieces) {
+    return write(hostPath, pieces, MayGoOn());
+}
+
+Result write(const QByteArray& hostPath, const Pieces& pieces, const MayGoOn& mayGoOn) {
     Target target;
     if (const std::optional<Result> unreachable = resolve(hostPath, target))
         return *unreachable;
@@ -409,7 +416,9 @@ Result write(const QByteArray& hostPath, const Pieces& pieces) {
     if (result.written() && target.exists)
         result = keepOwnerAndMode(temp.file.get(), target.about);
     if (result.written())
-        result = writeAll(temp.file.get(), pieces);
+        result = writeAll(temp.file.get(), pieces, mayGoOn);
+    if (result.written() && mayGoOn && !mayGoOn(true))
+        result = Result{Outcome::GivenUp};
     if (result.written())
         result = target.exists ? replaceExisting(target, temp) : placeUnderNewName(target, temp);
     if (!temp.name.isEmpty())

@@ -1,5 +1,7 @@
 #include "ResultsBox.h"
 
+#include "scan/core/WholeTextSnapshot.h"
+
 #include "common/widgets/StandInText.h"
 #include "platform/FreeMemory.h"
 #include "platform/HostNames.h"
@@ -261,6 +263,10 @@ QByteArrayView ResultsBox::view() const {
     const qint64 size = length();
     const auto* text = reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(text, size);
+}
+
+SharedTextSnapshot ResultsBox::snapshot() const {
+    return std::make_shared<WholeTextSnapshot>(bytes());
 }
 
 QFont ResultsBox::textFont() const {

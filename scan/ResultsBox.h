@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/core/TextPieces.h"
+#include "scan/core/TextSnapshot.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -47,6 +48,8 @@ public:
     // The text as UTF-8 in the editor's own buffer, without a copy; valid until the box next
     // changes.
     [[nodiscard]] QByteArrayView view() const;
+    // The text as it is now, for a reader on another thread (a save): a copy of its own.
+    [[nodiscard]] SharedTextSnapshot snapshot() const;
     [[nodiscard]] qint64 length() const;
     // The font the text is drawn in: the editor's first style, which is the only one the text
     // uses (the widget's own font where the editor names none).

@@ -2,7 +2,6 @@
 
 #include "common/Settings.h"
 #include "common/Twips.h"
-#include "common/widgets/DriveWait.h"
 #include "common/widgets/FormPage.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/MessageBoxes.h"
@@ -10,6 +9,8 @@
 #include "common/widgets/StandInDelegate.h"
 #include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveHealth.h"
 #include "platform/Failure.h"
 #include "platform/WinPath.h"
 #include "scan/BrowseCommand.h"
@@ -18,6 +19,7 @@
 #include "scan/FolderTreeFit.h"
 #include "scan/KeyboardNodeChoice.h"
 #include "scan/ResultsBox.h"
+#include "scan/SaveInProgress.h"
 #include "scan/SaveDialog.h"
 #include "scan/core/FolderScan.h"
 
@@ -46,6 +48,7 @@ QFrame* horizontalRule(QWidget* parent, int left, int top, int right) {
 }  // namespace
 
 frmMain::frmMain() : m_scan(std::make_unique<FolderScan>()) {
+    m_pathCheck = new DriveAsk(this);
     setWindowTitle(QStringLiteral("Foldertrek"));
     setWindowIcon(ProgramIcons::program());
     resize(Twips::size(6705, 6180));
@@ -58,6 +61,8 @@ frmMain::~frmMain() {
     // QWidget's destructor hides the children, and the path box losing the focus then would
     // call into this window when only its QWidget part is left.
     Text1->disconnect(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->removeEventFilter(this);
 }
 
 void frmMain::buildControls() {
@@ -85,9 +90,22 @@ void frmMain::buildControls() {
             writePathBox(windows);
     });
     // Enter in the path box runs the scan, as the window's default button would.
-    connect(Text1, &QLineEdit::returnPressed, this, [this] {
-        if (Command1->isEnabled())
-            Command1_Click();
+    connect(Text1, &QLineEdit::returnPressed, this, &frmMain::pressDefaultButton);
+    // Said inside the path box, at its right end, while its check waits on the drive.
+    m_pathWaitNotice = new QLabel(tr("Waiting for the drive\u2026 (Esc to stop)"), Text1);
+    m_pathWaitNotice->setForegroundRole(QPalette::PlaceholderText);
+    m_pathWaitNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pathWaitNotice->hide();
+    connect(m_pathCheck, &DriveAsk::waitingLong, this, [this] {
+        m_pathWaitNotice->adjustSize();
+        const int width = m_pathWaitNotice->width() + 6;
+        m_pathWaitNotice->setGeometry(Text1->width() - width, 0, width - 4, Text1->height());
+        Text1->setTextMargins(0, 0, width, 0);
+        m_pathWaitNotice->show();
+    });
+    connect(m_pathCheck, &DriveAsk::waitEnded, this, [this] {
+        m_pathWaitNotice->hide();
+        Text1->setTextMargins(0, 0, 0, 0);
     });
 
     Command2 = new QPushButton(tr("Browse..."), page);
@@ -144,6 +162,10 @@ void frmMain::buildControls() {
     new FolderDrop(
         this, RichTextBox1, [this](const QString& folder) { writePathBox(folder); },
         [this] { return isScanning(); });
+
+    // While a scan runs the window's own controls take no input but Escape (refusesInput).
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 }
 
 QMdiSubWindow* frmMain::subWindow() const {
@@ -191,24 +213,77 @@ void frmMain::setCaption(const QString& caption) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // A close stops the scan, then closes as always.
-    stopScan();
+    // A close gives up whatever the window waits for, then closes as always.
+    giveUpWaits(false);
     Form_Unload();
     event->accept();
 }
 
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        (isCheckingPath() || isSaving())) {
+        giveUpWaits();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (refusesInput(watched, event))
+        return true;
     // The scan button is the window's default button: Enter in the tree presses it too (the
     // results box keeps Enter for its own lines, a focused button for itself).
     if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (Command1->isEnabled())
-                Command1_Click();
+            pressDefaultButton();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmMain::refusesInput(QObject* watched, QEvent* event) {
+    if (!isScanning() || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                stopScan();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmMain::pressDefaultButton() {
+    // Enter while the box's text is still being checked scans once the answer has come, when
+    // the folder was found.
+    if (isCheckingPath()) {
+        m_afterPathCheck = [this](bool answered) {
+            if (answered && Command1->isEnabled())
+                Command1_Click();
+        };
+        return;
+    }
+    if (Command1->isEnabled())
+        Command1_Click();
 }
 
 void frmMain::focusOutEvent(QFocusEvent* event) {
@@ -239,45 +314,95 @@ void frmMain::setReaders(const DirectoryReader::Kind& readers) {
 
 void frmMain::Text1_Change() {
     const QString text = Text1->text();
-    const QPointer<frmMain> alive(this);
+    ResolvedPath target;
     try {
-        const ResolvedPath target = CurrentFolder::targetOf(text);
-        // The test of the folder may wait on its drive; the box's colour waits for its answer.
-        const std::optional<bool> checked = DriveWait::run<bool>(
-            {this}, DriveWait::Escape::GivesUp, [target, entryCheck = m_entryCheck] {
-                CurrentFolder::check(target, *entryCheck);
-                return true;
-            });
-        // The wait lets other events run: one may have changed the box again, and the check of
-        // that newer text, nested in this one, has already coloured the box and the caption.
-        if (alive.isNull() || Text1->text() != text)
-            return;
-        // Given up: the folder could not be found, as far as the window can tell.
-        if (!checked)
-            throw Failure::fromNumber(ErrorNumber::PathNotFound);
-        CurrentFolder::changeTo(target);
+        target = CurrentFolder::targetOf(text);  // asks no drive
     } catch (const Failure& failure) {
-        if (alive.isNull())
-            return;
-        setPathBoxColour(QColor(255, 0, 0));
-        Command1->setEnabled(false);
-        switch (failure.number()) {
-            case ErrorNumber::PathNotFound:
-                break;
-            case ErrorNumber::PathFileAccessError:
-                MessageBoxes::inform(tr("That drive does not exist"));
-                writePathBox(QString());  // runs this check again, nested, on the empty text
-                break;
-            default:
-                // A failure this check does not know: tell its number; the window stays usable.
-                MessageBoxes::inform(QString::number(failure.number()));
-                break;
-        }
+        m_pathCheck->giveUp();
+        showPathCheck(target, failure.number());
+        endPathCheck(true);
         return;
     }
-    setCaption(text);
-    setPathBoxColour(QColor(255, 255, 255));
-    Command1->setEnabled(true);
+    // The test of the folder may wait on its drive: the box keeps its colour until the answer
+    // for the text it still holds comes; an answer for an older text is dropped.
+    const QByteArray drive = DriveHealth::driveOf(target.hostPath());
+    m_pathCheck->ask<int>(
+        drive,
+        [target, entryCheck = m_entryCheck] {
+            try {
+                return entryCheck->failureNumber(target);
+            } catch (...) {
+                return int(ErrorNumber::PathNotFound);
+            }
+        },
+        [this, text, target](int failureNumber) {
+            if (Text1->text() != text)
+                return;
+            showPathCheck(target, failureNumber);
+            endPathCheck(true);
+        },
+        [this, text] {
+            if (Text1->text() != text)
+                return;
+            showPathDriveNotAnswering();
+            endPathCheck(true);
+        });
+}
+
+void frmMain::showPathCheck(const ResolvedPath& target, int failureNumber) {
+    Text1->setToolTip(QString());
+    if (failureNumber == 0) {
+        CurrentFolder::changeTo(target);
+        setCaption(Text1->text());
+        setPathBoxColour(QColor(255, 255, 255));
+        Command1->setEnabled(true);
+        return;
+    }
+    setPathBoxColour(QColor(255, 0, 0));
+    Command1->setEnabled(false);
+    switch (failureNumber) {
+        case ErrorNumber::PathNotFound:
+            break;
+        case ErrorNumber::PathFileAccessError:
+            MessageBoxes::inform(tr("That drive does not exist"));
+            writePathBox(QString());  // runs this check again on the empty text
+            break;
+        default:
+            // A failure this check does not know: tell its number; the window stays usable.
+            MessageBoxes::inform(QString::number(failureNumber));
+            break;
+    }
+}
+
+void frmMain::showPathDriveNotAnswering() {
+    // As far as the window can tell, the folder is not there; the tooltip says why.
+    setPathBoxColour(QColor(255, 0, 0));
+    Command1->setEnabled(false);
+    Text1->setToolTip(tr("The drive that holds this folder is not answering."));
+}
+
+void frmMain::endPathCheck(bool answered) {
+    if (!m_afterPathCheck)
+        return;
+    const std::function<void(bool)> then = std::move(m_afterPathCheck);
+    m_afterPathCheck = nullptr;
+    then(answered);
+}
+
+bool frmMain::isCheckingPath() const {
+    return m_pathCheck->isWaiting();
+}
+
+void frmMain::giveUpWaits(bool tell) {
+    if (isCheckingPath()) {
+        // Given up: the folder could not be found, as far as the window can tell.
+        m_pathCheck->giveUp();
+        setPathBoxColour(QColor(255, 0, 0));
+        Command1->setEnabled(false);
+        endPathCheck(false);
+    }
+    stopScan();
+    stopSave(tell);
 }
 
 void frmMain::RichTextBox1_Change() {

@@ -2,12 +2,15 @@
 
 #include "platform/CurrentFolder.h"
 #include "platform/DirectoryReader.h"
+#include "scan/core/FolderScan.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class DriveAsk;
 class QAction;
 class QFrame;
 class QLabel;
@@ -17,9 +20,10 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class ResultsBox;
-class FolderScan;
 class FormPage;
 class SaveDialog;
+class SaveInProgress;
+class ScanSteps;
 
 // A folder-scan window: a child of the frame in which a folder is named, walked into the folder
 // tree and summarised in the results report. Any number may be open. The window neither opens
@@ -42,8 +46,16 @@ public:
     [[nodiscard]] QMdiSubWindow* subWindow() const;
     // True while a scan runs; the window then takes no input but Escape, which stops it.
     [[nodiscard]] bool isScanning() const;
-    // Stops a running scan at once (the scan ends as a failed one, without a message).
+    // Stops a running scan at once (the scan ends as a failed one, without a message), also
+    // one still waiting for its path check.
     void stopScan();
+    // True while the path box's check waits for its drive's answer.
+    [[nodiscard]] bool isCheckingPath() const;
+    // True while File > Save Results writes (or waits on its drive).
+    [[nodiscard]] bool isSaving() const;
+    // Gives up whatever the window waits for on a drive: a scan, the path check (the box then
+    // reads as a folder not found), a save (the results are then not saved). Escape does it.
+    void giveUpWaits(bool tell = true);
     // The window's scan: its tree, counters and last failure.
     [[nodiscard]] FolderScan& folderScan() const { return *m_scan; }
     // How the window asks the host about folders: the kind of reader its scans and its Browse
@@ -114,8 +126,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class ScanSteps;
     void buildControls();
     void buildMenus();
 
@@ -132,10 +146,25 @@ private:
     void mnuViewLineCounter_Click();
     void Command2_Click();
 
-    // Change handling of the two boxes; both run nested inside every write to the box.
+    // Change handling of the two boxes; both run nested inside every write to the box. The path
+    // check starts there; its answer comes later (showPathCheck), for the text the box then
+    // still holds.
     void Text1_Change();
     void RichTextBox1_Change();
     void setPathBoxColour(const QColor& colour);
+    // The path check's outcome for the box's text: 0 when the folder may become current, else
+    // the failure number.
+    void showPathCheck(const ResolvedPath& target, int failureNumber);
+    void showPathDriveNotAnswering();
+    // Ends the path check's wait: the steps waiting for it (Enter, a scan) go on, or stop.
+    void endPathCheck(bool answered);
+    // Enter in the path box or the tree: the scan button's click, once the check has answered.
+    void pressDefaultButton();
+    // Input to the window's controls while it scans: refused, but Escape stops the scan.
+    [[nodiscard]] bool refusesInput(QObject* watched, QEvent* event);
+    // The save's end (frmMain_save.cpp), and giving it up (its results are then not saved).
+    void endSave(const QString& failure);
+    void stopSave(bool tell);
 
     // The scan (frmMain_scan.cpp): the window's side of its FolderScan.
     void connectScan();
@@ -155,6 +184,14 @@ private:
     // thread the window waits with its event loop turning and its own input held: it takes no
     // key or click until the scan has ended, but Escape and closing stop the scan.
     std::unique_ptr<FolderScan> m_scan;
+    std::unique_ptr<FolderScan::Window> m_scanSteps;
+    // The path box's check: one question at a time, the newest text's.
+    DriveAsk* m_pathCheck = nullptr;
+    // What waits for the check's answer (true: answered; false: given up).
+    std::function<void(bool)> m_afterPathCheck;
+    QLabel* m_pathWaitNotice = nullptr;
+    // File > Save Results while it writes.
+    std::unique_ptr<SaveInProgress> m_save;
     const DirectoryReader::Kind* m_readers = &DirectoryReader::Kind::host();
     const CurrentFolder::EntryCheck* m_entryCheck = &CurrentFolder::hostEntryCheck();
     // When the window last repainted during the scan (invalid: not yet).

@@ -1,7 +1,9 @@
 // File > Save Results: the results box written as plain text or as rich text.
 #include "frmMain.h"
 
-#include "common/widgets/DriveWait.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveHealth.h"
+#include "scan/SaveInProgress.h"
 #include "common/widgets/MessageBoxes.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
@@ -25,6 +27,8 @@ RtfWriter::Font rtfFontOf(const ResultsBox& box) {
 }  // namespace
 
 void frmMain::mnuFileSaveInfo_Click() {
+    if (isSaving() || isScanning())
+        return;  // reached by its menu item in the frame's menu bar meanwhile
     CommonDialog1->DialogTitle = tr("Save Information");
     CommonDialog1->InitDir = Text1->text();
     CommonDialog1->Filter = tr("Text File (*.txt)|*.txt|") + tr("RTF Format (*.rtf)|*.rtf|") +
@@ -34,32 +38,85 @@ void frmMain::mnuFileSaveInfo_Click() {
     if (CommonDialog1->FilterIndex == 0)
         return;
 
-    // The format follows the choice alone; the name is used as the user gave it. Rich text is
-    // made a piece at a time while it is written, so a big report is never held twice.
-    // The box's text without a copy (a report can be gigabytes): the save runs to its end before
-    // anything can change the box.
-    // The writes may wait on the drive (a share whose server is gone): the window waits with
-    // its input held, and not even Escape or a close gives the wait up, since the save goes on
-    // regardless and its outcome has to be told. The rest of the program goes on meanwhile.
-    const QByteArrayView view = RichTextBox1->view();
-    const QByteArray text = QByteArray::fromRawData(view.data(), view.size());
-    const QString fileName = CommonDialog1->Filename;
+    // The format follows the choice alone; the name is used as the user gave it, resolved here.
+    const SafeFileWriter::Target target = SafeFileWriter::targetOf(CommonDialog1->Filename);
+    if (!target.failure.isEmpty()) {
+        endSave(target.failure);
+        return;
+    }
+    // The writes may wait on the drive (a share whose server is gone): the save runs on a thread
+    // of its own, on a snapshot of the box that it owns, so nothing the window does meanwhile can
+    // change what it writes. Escape or closing the window gives it up.
+    const SharedTextSnapshot text = RichTextBox1->snapshot();
     const bool rich = CommonDialog1->FilterIndex == rtfChoice;
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
-    const QPointer<frmMain> alive(this);
-    const std::optional<QString> outcome =
-        DriveWait::run<QString>({this}, DriveWait::Escape::Held, [text, fileName, rich, font] {
-            if (rich) {
-                RtfWriter document(text, font);
-                return SafeFileWriter::write(fileName, [&document] { return document.next(); });
+    m_save = std::make_unique<SaveInProgress>();
+    m_save->ask = new DriveAsk(this);
+    m_save->shownName = target.shown;
+    const std::shared_ptr<SaveTicket> ticket = m_save->ticket;
+    const HostFileWriter::MayGoOn mayGoOn = [ticket](bool placing) {
+        // Each piece written is the drive answering.
+        if (DriveHealth::Call* onDrive = DriveHealth::Call::onThisThread())
+            onDrive->answered();
+        return ticket->mayGoOn(placing);
+    };
+    m_save->ask->ask<QString>(
+        DriveHealth::driveOf(target.host),
+        [text, target, rich, font, mayGoOn] {
+            try {
+                if (rich) {
+                    QByteArray whole;  // one piece, shared: no copy
+                    const auto pieces = text->pieces();
+                    for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
+                        whole.isEmpty() ? void(whole = piece) : void(whole += piece);
+                    RtfWriter document(whole, font);
+                    return SafeFileWriter::write(
+                        target, [&document] { return document.next(); }, mayGoOn);
+                }
+                return SafeFileWriter::write(target, text->pieces(), mayGoOn);
+            } catch (const std::bad_alloc&) {
+                return tr("The file \"%1\" could not be written.").arg(target.shown) + u'\n' +
+                       tr("There is not enough memory.");
             }
-            return SafeFileWriter::write(fileName, text);
+        },
+        [this](QString failure) { endSave(failure); },
+        [this, ticket] {
+            const bool notPlaced = ticket->giveUp();
+            const QString shown = m_save->shownName;
+            endSave(QString());
+            MessageBoxes::inform(
+                tr("The drive that holds %1 is not answering.").arg(shown) + u'\n' +
+                (notPlaced ? tr("The results were not saved.")
+                           : tr("It is not known whether the results were saved.")));
         });
-    if (alive.isNull() || !outcome)
-        return;
-    const QString failure = *outcome;
+}
+
+bool frmMain::isSaving() const {
+    return m_save != nullptr;
+}
+
+void frmMain::endSave(const QString& failure) {
+    if (m_save) {
+        m_save->ask->deleteLater();
+        m_save.reset();
+    }
     if (!failure.isEmpty()) {
         MessageBoxes::show(
             {failure, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok});
+    }
+}
+
+void frmMain::stopSave(bool tell) {
+    if (!m_save)
+        return;
+    // The thread may still be waiting on its drive: it writes on when that answers, then
+    // removes what it wrote instead of putting the file in place.
+    const bool notPlaced = m_save->ticket->giveUp();
+    m_save->ask->giveUp();
+    endSave(QString());
+    if (tell) {
+        MessageBoxes::inform(notPlaced ? tr("The results were not saved.")
+                                       : tr("It is not known whether the results were saved: "
+                                            "the file was being put in place."));
     }
 }

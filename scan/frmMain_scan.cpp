@@ -2,8 +2,10 @@
 // the folder tree and summarises it in the results report.
 #include "frmMain.h"
 
-#include "common/widgets/DriveWait.h"
 #include "common/widgets/MessageBoxes.h"
+#include "platform/CurrentFolder.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveCall.h"
 #include "platform/Failure.h"
 #include "scan/ResultsBox.h"
 #include "scan/ScanProgressView.h"
@@ -13,11 +15,18 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
 
 constexpr int repaintIntervalMs = 40;  // the window repaints at most 25 times a second
+constexpr int busyCursorDelayMs = 300;
+
+}  // namespace
 
 // The window's controls as the scan's steps reach them.
 class ScanSteps : public FolderScan::Window {
@@ -26,6 +35,23 @@ public:
 
     QString pathBoxText() const override { return m_window.Text1->text(); }
     void writePathBox(const QString& text) override { m_window.writePathBox(text); }
+    void whenPathChecked(std::function<void(bool)> then) override {
+        if (m_window.isCheckingPath())
+            m_window.m_afterPathCheck = std::move(then);
+        else
+            then(true);
+    }
+    // The folder just walked: its check is known without asking the drive again.
+    void writeScannedPath(const QString& path) override {
+        m_window.m_pathCheck->giveUp();
+        const QSignalBlocker quiet(m_window.Text1);
+        m_window.Text1->setText(path);
+        try {
+            m_window.showPathCheck(CurrentFolder::targetOf(path), 0);
+        } catch (const Failure& failure) {
+            m_window.showPathCheck(ResolvedPath(), failure.number());
+        }
+    }
     void emptyResults() override { m_window.RichTextBox1->assign(QByteArray()); }
     void setCaption(const QString& caption) override { m_window.setCaption(caption); }
     void bringForward() override {
@@ -43,13 +69,20 @@ public:
                        const TextWriter& write) override {
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
-    // The window waits with its input held, its emptied tree telling how far the walk got;
-    // Escape stops the scan (so does closing the window, which then closes).
-    void waitForWalk(DriveCall& walk) override {
-        const QPointer<ScanProgressView> progress =
-            new ScanProgressView(m_window.TreeView1->viewport(), m_scan, walk);
-        DriveWait::wait(walk, {&m_window}, DriveWait::Escape::GivesUp, DriveWait::Keys::Dropped);
-        delete progress.data();  // the window, and the view with it, may be gone by now
+    // The emptied tree tells how far the walk got until it ends; Escape stops the scan (so does
+    // closing the window, which then closes). A busy cursor shows after a moment.
+    void walkStarted(DriveCall& walk) override {
+        auto* progress = new ScanProgressView(m_window.TreeView1->viewport(), m_scan, walk);
+        const auto ended = [progress, window = QPointer<frmMain>(&m_window)] {
+            progress->deleteLater();
+            if (window)
+                window->unsetCursor();
+        };
+        QObject::connect(&walk, &DriveCall::finished, progress, ended);
+        QObject::connect(&walk, &DriveCall::abandoned, progress, ended);
+        QTimer::singleShot(busyCursorDelayMs, progress, [window = &m_window] {
+            window->setCursor(Qt::BusyCursor);
+        });
     }
 
 private:
@@ -57,9 +90,8 @@ private:
     FolderScan& m_scan;
 };
 
-}  // namespace
-
 void frmMain::connectScan() {
+    m_scanSteps = std::make_unique<ScanSteps>(*this, *m_scan);
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
     // Before the report's first caption the box makes room for its lines, most of a second
     // for millions of them: the window repaints meanwhile, as it does on the captions.
@@ -74,9 +106,10 @@ void frmMain::connectScan() {
 void frmMain::Command1_Click() {
     if (isScanning())
         return;
+    if (isSaving())
+        return;  // the save reads the box: a scan waits until it is done
     m_sinceRepaint.invalidate();
-    ScanSteps steps(*this, *m_scan);
-    m_scan->run(steps);
+    m_scan->run(*m_scanSteps);
 }
 
 bool frmMain::isScanning() const {
@@ -84,6 +117,15 @@ bool frmMain::isScanning() const {
 }
 
 void frmMain::stopScan() {
+    if (!isScanning())
+        return;
+    // A scan still waiting for its path check stops with the check.
+    if (isCheckingPath()) {
+        m_pathCheck->giveUp();
+        setPathBoxColour(QColor(255, 0, 0));
+        Command1->setEnabled(false);
+        endPathCheck(false);
+    }
     m_scan->stop();
 }
 
@@ -101,6 +143,10 @@ void frmMain::showScanFailure() {
             break;
         case ErrorNumber::ElementNotFound:
             error(tr("Unable to find that directory"));
+            break;
+        case ErrorNumber::DriveNotAnswering:
+            MessageBoxes::inform(tr("The drive that holds %1 is not answering.")
+                                     .arg(m_scan->scanPath()));
             break;
         default:
             MessageBoxes::showUnexpectedErrorCritical(failure);

@@ -12,7 +12,6 @@
 #include "scan/core/ResultsReport.h"
 #include "scan/core/ThreadPolicy.h"
 
-#include <QEventLoop>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -23,7 +22,7 @@
 struct WalkJob {
     std::shared_ptr<const FileSystemObject> fileSystem;
     const ThreadPolicy* threads = nullptr;
-    QString path;
+    ResolvedPath path;
     FolderTree tree;
     ScanCounters counters;
     std::optional<Failure> failure;
@@ -57,7 +56,10 @@ namespace {
 // Thrown inside a walk whose scan was stopped, to end it early.
 struct WalkStopped {};
 
-void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan) {
+std::atomic<int> scansRunning{0};
+
+void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan,
+                     DriveHealth::Call& onDrive) {
     try {
         FolderWalk walk(*job.fileSystem, job.tree, job.counters, *job.threads);
         // The caption shows only the first level's progress: deeper folders do not move it.
@@ -66,14 +68,18 @@ void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan
                                     FolderScan::tr(" Loaded...");
             link.post([scan, caption] { emit scan->progress(caption); });
         });
-        walk.setEntering([&job, &link](const char* name, std::size_t length) {
+        walk.setEntering([&job, &link, &onDrive](const char* name, std::size_t length) {
             if (link.abandoned())
                 throw WalkStopped();
+            onDrive.answered();
             job.tell();
             const std::lock_guard<std::mutex> lock(job.nameMutex);
             job.folderBeingRead = QByteArray(name, qsizetype(length));
         });
-        walk.setHeartbeat([&job] { job.tell(); });
+        walk.setHeartbeat([&job, &onDrive] {
+            onDrive.answered();
+            job.tell();
+        });
         walk.scanFolder(job.path);
         job.unreadableCount = walk.unreadableCount();
         job.unreadableNodes = walk.unreadableNodes();
@@ -99,13 +105,8 @@ FolderScan::FolderScan(QObject* parent)
 
 FolderScan::~FolderScan() = default;
 
-void FolderScan::Window::waitForWalk(DriveCall& walk) {
-    QEventLoop loop;
-    QObject::connect(&walk, &DriveCall::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&walk, &DriveCall::abandoned, &loop, &QEventLoop::quit);
-    QObject::connect(&walk, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (walk.isRunning())
-        loop.exec();
+int FolderScan::runsInProgress() {
+    return scansRunning.load();
 }
 
 QString FolderScan::scanPathOf(const QString& pathBoxText) {
@@ -138,9 +139,23 @@ void FolderScan::run(Window& window) {
     if (m_running)
         return;
     m_running = true;
+    ++scansRunning;
     m_failure.reset();
     m_stopped = false;
     m_progressShown = false;
+    window.writePathBox(normalizedPathBox(window.pathBoxText()));
+    // The steps after the path check wait for its answer; given up, the scan stops there.
+    window.whenPathChecked([this, &window](bool checked) {
+        if (!checked) {
+            m_stopped = true;
+            end(nullptr);
+            return;
+        }
+        continueRun(window);
+    });
+}
+
+void FolderScan::continueRun(Window& window) {
     try {
         startSteps(window);
     } catch (const Failure& failure) {
@@ -156,9 +171,9 @@ void FolderScan::run(Window& window) {
         return;
     }
     DriveCall& walk = *m_walk;
-    // The rest of the command runs when the walk has finished, from whatever event loop turns
-    // then; the window's wait returns afterwards.
+    // The rest of the command runs when the walk has finished, from the event loop.
     connect(&walk, &DriveCall::finished, this, [this, &window] {
+        m_walkOnDrive.reset();
         takeWalk();
         try {
             if (m_failure)
@@ -172,11 +187,15 @@ void FolderScan::run(Window& window) {
         end(&window);
     });
     connect(&walk, &DriveCall::abandoned, this, [this] {
+        // A walk left waiting on its drive now counts as a call that drive has not answered.
+        if (m_walkOnDrive)
+            m_walkOnDrive->judge();
+        m_walkOnDrive.reset();
         m_stopped = true;
         m_job.reset();
         end(nullptr);
     });
-    window.waitForWalk(walk);
+    window.walkStarted(walk);
 }
 
 void FolderScan::stop() {
@@ -229,17 +248,27 @@ void FolderScan::startSteps(Window& window) {
 void FolderScan::ScanFolder(const QString& path) {
     if (!m_fileSystem)
         m_fileSystem = std::make_shared<FileSystemObject>(*m_readers);
+    // Resolved here, once: the walk's thread never reads the current folders or the drives.
+    ResolvedPath resolved = WinPath::resolve(path);
+    const QByteArray drive = DriveHealth::driveOf(resolved.hostPath());
+    if (!DriveHealth::isAnswering(drive))
+        throw Failure::fromNumber(ErrorNumber::DriveNotAnswering);
     m_job = std::make_shared<WalkJob>();
     m_job->fileSystem = m_fileSystem;
     m_job->threads = m_threads;
-    m_job->path = path;
+    m_job->path = std::move(resolved);
     // The walk takes the tree with the root node; the scan's own stays empty until it is back.
     m_job->tree = std::move(m_tree);
     m_tree.clear();
     m_job->counters = m_counters;
-    m_walk = new DriveCall([job = m_job, scan = this](
-                               const DriveCall::Link& link) { walkOnItsThread(*job, link, scan); },
-                           this, m_threads->starter(), "walk");
+    // Not judged while the scan runs: a walk waits for its drive as long as it takes.
+    m_walkOnDrive = std::make_shared<DriveHealth::Call>(drive, false);
+    m_walk = new DriveCall(
+        [job = m_job, scan = this, onDrive = m_walkOnDrive](const DriveCall::Link& link) mutable {
+            walkOnItsThread(*job, link, scan, *onDrive);
+            onDrive.reset();  // the drive has answered the walk's last call
+        },
+        this, m_threads->starter(), "walk");
 }
 
 void FolderScan::takeWalk() {
@@ -261,10 +290,11 @@ void FolderScan::finishSteps(Window& window) {
     window.expandRoot();
     WriteResults(window, m_path, m_counters.folderCount, m_counters.fileCount, sizing);
     window.setCaption(m_path);
-    window.writePathBox(m_path);
+    window.writeScannedPath(m_path);
 }
 
 void FolderScan::end(Window* window) {
+    m_walkOnDrive.reset();
     if (m_walk) {
         m_walk->disconnect(this);
         m_walk->deleteLater();
@@ -277,6 +307,7 @@ void FolderScan::end(Window* window) {
         window->setCaption(window->pathBoxText());
     }
     m_running = false;
+    --scansRunning;
     if (m_failure || m_stopped)
         emit aborted();
     else

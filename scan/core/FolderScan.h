@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DriveHealth.h"
 #include "platform/Failure.h"
 #include "platform/FileSystemObject.h"
 #include "scan/core/FolderTree.h"
@@ -40,12 +41,19 @@ class FolderScan : public QObject {
 
 public:
     // The window's side of the scan command. Each call runs to its end before the scan goes on:
-    // writing the path box runs its path check, emptying the results box its change handling.
+    // emptying the results box runs its change handling. Writing the path box starts its path
+    // check, which may wait on a drive: the scan goes on from whenPathChecked.
     class Window {
     public:
         virtual ~Window() = default;
         [[nodiscard]] virtual QString pathBoxText() const = 0;
         virtual void writePathBox(const QString& text) = 0;
+        // Calls `then` once the path check of the last write has given its answer (at once when
+        // it has), with false when the check was given up instead: the scan then stops.
+        virtual void whenPathChecked(std::function<void(bool checked)> then) { then(true); }
+        // The scan's last write of the path box: the folder it has just walked, whose check
+        // needs no drive.
+        virtual void writeScannedPath(const QString& path) { writePathBox(path); }
         virtual void emptyResults() = 0;
         virtual void setCaption(const QString& caption) = 0;
         // Shows the window and makes it the frame's active window.
@@ -57,10 +65,9 @@ public:
         // summed: the box asks for it once it has made room for the lines.
         virtual void assignResults(const TextLength& size, qint64 lineFeeds,
                                    const TextWriter& write) = 0;
-        // Waits, the event loop turning, until the walk has finished or was given up (stop());
-        // the steps after the walk have run by then. This waits with a plain event loop; a
-        // window also keeps its own input back and lets a person stop the walk.
-        virtual void waitForWalk(DriveCall& walk);
+        // The walk has started on its thread: the window shows how far it gets and lets a person
+        // stop it. Nothing waits here; the scan goes on when the walk has finished.
+        virtual void walkStarted(DriveCall& walk) { Q_UNUSED(walk) }
     };
 
     // What the walk has found so far, for the window to show while it waits.
@@ -76,13 +83,17 @@ public:
     [[nodiscard]] const FolderTree& tree() const { return m_tree; }
     [[nodiscard]] FolderTreeModel& model() { return m_model; }
     [[nodiscard]] const ScanCounters& counters() const { return m_counters; }
+    // The path the last run scanned (or tried to): the path box's text without its trailing
+    // backslashes.
+    [[nodiscard]] const QString& scanPath() const { return m_path; }
     // Folders that the last walk could not read (the scanned folder itself when it may be
     // entered but not listed), and the paths of every one of them, in walk order.
     [[nodiscard]] int unreadableCount() const { return m_unreadableCount; }
     [[nodiscard]] QStringList unreadablePaths() const;
-    // True while run() runs (its progress lets the event loop turn, so a second command can
-    // arrive meanwhile: it is ignored).
+    // True from run() until `completed` or `aborted` (a second command meanwhile is ignored).
     [[nodiscard]] bool isRunning() const { return m_running; }
+    // Scans running in the whole program (the tests wait until none is left).
+    [[nodiscard]] static int runsInProgress();
     // Why the last run was aborted; nothing after a completed one or a stopped one.
     [[nodiscard]] const std::optional<Failure>& failure() const { return m_failure; }
     // The helper threads of the walk and the report: the host's by default. The policy must
@@ -103,7 +114,8 @@ public:
     // and no failure(). Does nothing when no walk runs.
     void stop();
 
-    // The scan command in the window, from the path box's text to the report. Emits `completed`
+    // The scan command in the window, from the path box's text to the report. It returns once
+    // the path check or the walk waits; the window must outlive the run. Emits `completed`
     // with the scan path or `aborted` (failure() says why); what a failed scan leaves is what it
     // had done by then: the nodes added so far, an empty results box, the caption as last set
     // unless that was a progress text: then the caption is the path box's text again.
@@ -121,6 +133,9 @@ public:
 
     // Starts the walk of everything below path (its root node is in the tree) on a thread of
     // its own, taking the tree with it; the deeper levels run inside the walk on its own stack.
+    // The path is resolved here, on the caller's thread, and the walk takes it resolved. Throws
+    // Failure at once for a path that names no drive or folder (75, 76) and for a drive that is
+    // not answering (DriveNotAnswering).
     void ScanFolder(const QString& path);
     // Writes the report of the tree into the window's results box. Throws Failure.
     void WriteResults(Window& window, const QString& path, qint64 folders, qint64 files);
@@ -136,7 +151,9 @@ private:
     // WriteResults with the report's length being summed already.
     void WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
                       ReportSizing& sizing);
-    // The command's steps up to the walk, which they start. Throws Failure.
+    // The command's steps after the path check up to the walk, which they start; then what
+    // runs when the walk ends. Throws Failure.
+    void continueRun(Window& window);
     void startSteps(Window& window);
     // The steps after the walk, once it has finished. Throws Failure.
     void finishSteps(Window& window);
@@ -150,6 +167,8 @@ private:
     std::shared_ptr<const FileSystemObject> m_fileSystem;
     std::shared_ptr<WalkJob> m_job;
     QPointer<DriveCall> m_walk;
+    // The walk's call on its drive, judged only once the scan was given up.
+    std::shared_ptr<DriveHealth::Call> m_walkOnDrive;
     QString m_path;
     ScanCounters m_counters;
     FolderTree m_tree;

@@ -48,6 +48,10 @@ FolderWalk::FolderWalk(const FileSystemObject& fileSystem, FolderTree& tree, Sca
 FolderWalk::~FolderWalk() = default;
 
 void FolderWalk::scanFolder(const QString& path) {
+    scanFolder(WinPath::resolve(path));
+}
+
+void FolderWalk::scanFolder(const ResolvedPath& path) {
     m_unreadableCount = 0;
     m_unreadableNodes.clear();
     m_rootNode = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryReader.h"
+#include "platform/WinPath.h"
 #include "scan/core/FolderHandle.h"
 #include "scan/core/FolderHandles.h"
 #include "scan/core/FolderTree.h"
@@ -71,6 +72,8 @@ public:
     // state Unreadable, and the walk goes on. The walk and its read-ahead share the descriptors
     // the process has free when it starts, so a low limit (ulimit -n) makes them hold fewer.
     void scanFolder(const QString& path);
+    // The same for a path resolved already, on the thread that owns the current folders.
+    void scanFolder(const ResolvedPath& path);
 
     // Folders that could not be read in the last walk (the scanned folder itself when it may be
     // entered but not listed), their nodes in walk order and their canonical paths.

@@ -39,6 +39,8 @@ QString causeOf(const HostFileWriter::Result& result) {
                 "SafeFileWriter", "Another program replaced the file while it was saved.");
         case Outcome::HostError:
             return HostFileWriter::causeOfHostError(result.hostError);
+        case Outcome::GivenUp:
+            return QCoreApplication::translate("SafeFileWriter", "The save was given up.");
         case Outcome::Written:
             break;
     }
@@ -82,35 +84,55 @@ QString SafeFileWriter::write(const QString& fileName, const QByteArray& bytes) 
 }
 
 QString SafeFileWriter::write(const QString& fileName, const Pieces& pieces) {
-    return write(fileName, pieces, &HostFileWriter::write);
+    return write(fileName, pieces,
+                 [](const QByteArray& host, const HostFileWriter::Pieces& hostPieces) {
+                     return HostFileWriter::write(host, hostPieces);
+                 });
+}
+
+SafeFileWriter::Target SafeFileWriter::targetOf(const QString& fileName) {
+    Target target;
+    if (fileName.isEmpty()) {
+        target.failure = QCoreApplication::translate("SafeFileWriter", "No file name was given.");
+        return target;
+    }
+    if (fileName.startsWith(u'/')) {
+        target.host = HostNames::fromPathText(fileName);
+        target.shown = WinPath::fromHost(target.host);
+        if (target.shown.isEmpty())
+            target.shown = fileName;
+        return target;
+    }
+    try {
+        const ResolvedPath path = WinPath::resolve(fileName);
+        target.host = path.hostPath();
+        target.shown = path.windowsPath();
+    } catch (const Failure& failure) {
+        target.failure = failed(fileName, causeOfPathFailure(failure, fileName));
+        return target;
+    }
+    // A trailing separator names a folder; the text never becomes a file of that name.
+    if (endsWithSeparator(fileName)) {
+        target.host += '/';
+        if (!target.shown.endsWith(u'\\'))
+            target.shown += u'\\';
+    }
+    return target;
+}
+
+QString SafeFileWriter::write(const Target& target, const Pieces& pieces,
+                              const HostFileWriter::MayGoOn& mayGoOn) {
+    if (!target.failure.isEmpty())
+        return target.failure;
+    const HostFileWriter::Result result = HostFileWriter::write(target.host, pieces, mayGoOn);
+    return result.written() ? QString() : failed(target.shown, causeOf(result));
 }
 
 QString SafeFileWriter::write(const QString& fileName, const Pieces& pieces,
                               const HostWrite& hostWrite) {
-    if (fileName.isEmpty())
-        return QCoreApplication::translate("SafeFileWriter", "No file name was given.");
-    QByteArray host;
-    QString shown;
-    if (fileName.startsWith(u'/')) {
-        host = HostNames::fromPathText(fileName);
-        shown = WinPath::fromHost(host);
-        if (shown.isEmpty())
-            shown = fileName;
-    } else {
-        try {
-            const ResolvedPath path = WinPath::resolve(fileName);
-            host = path.hostPath();
-            shown = path.windowsPath();
-        } catch (const Failure& failure) {
-            return failed(fileName, causeOfPathFailure(failure, fileName));
-        }
-        // A trailing separator names a folder; the text never becomes a file of that name.
-        if (endsWithSeparator(fileName)) {
-            host += '/';
-            if (!shown.endsWith(u'\\'))
-                shown += u'\\';
-        }
-    }
-    const HostFileWriter::Result result = hostWrite(host, pieces);
-    return result.written() ? QString() : failed(shown, causeOf(result));
+    const Target target = targetOf(fileName);
+    if (!target.failure.isEmpty())
+        return target.failure;
+    const HostFileWriter::Result result = hostWrite(target.host, pieces);
+    return result.written() ? QString() : failed(target.shown, causeOf(result));
 }

@@ -23,6 +23,20 @@ public:
     using Pieces = std::function<QByteArray()>;
     [[nodiscard]] static QString write(const QString& fileName, const Pieces& pieces);
 
+    // Where a file name leads, resolved on the thread that owns the current folders, so that the
+    // writing can run on another: the host path and the name as the user is told it, or the
+    // sentence for the user when the name leads nowhere.
+    struct Target {
+        QByteArray host;
+        QString shown;
+        QString failure;
+    };
+    [[nodiscard]] static Target targetOf(const QString& fileName);
+    // Writes to a target so resolved (its failure, when it has one); mayGoOn as for
+    // HostFileWriter::write.
+    [[nodiscard]] static QString write(const Target& target, const Pieces& pieces,
+                                       const HostFileWriter::MayGoOn& mayGoOn);
+
     // The same through another writer of host files than the host's own (HostFileWriter::write).
     using HostWrite = std::function<HostFileWriter::Result(const QByteArray& hostPath,
                                                            const HostFileWriter::Pieces& pieces)>;

@@ -1,9 +1,13 @@
 #include "WindowTest.h"
 
 #include "app/ScanWindows.h"
+#include "platform/DriveAsk.h"
+#include "scan/core/FolderScan.h"
 #include "support/HostFaults.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTeardown.h"
+
+#include <QTest>
 
 WindowTest::WindowTest() = default;
 
@@ -34,4 +38,10 @@ void WindowTest::cleanup() {
     // Also what the test opened without the session: start-up, a frame of its own.
     discardAllWindows();
     HostFaults::clear();
+}
+
+bool settled(int timeoutMs) {
+    return QTest::qWaitFor(
+        [] { return DriveAsk::questionsWaiting() == 0 && FolderScan::runsInProgress() == 0; },
+        timeoutMs);
 }

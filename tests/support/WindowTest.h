@@ -47,3 +47,8 @@ protected slots:
 private:
     std::unique_ptr<FrameSession> m_session;
 };
+
+// Waits, the event loop turning, until no window of the program waits for a drive's answer and
+// no scan runs: the answers of the path checks, the file box, the dialogs, the saves and the
+// scans have all been shown. False when that takes longer than `timeoutMs`.
+[[nodiscard]] bool settled(int timeoutMs = 20000);
