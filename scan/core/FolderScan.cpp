@@ -228,7 +228,6 @@ QString FolderScan::normalizedPathBox(const QString& pathBoxText) {
 }
 
 void FolderScan::startSteps(Window& window) {
-    window.writePathBox(normalizedPathBox(window.pathBoxText()));
     window.emptyResults();
     m_counters.clear();
     m_unreadableCount = 0;
