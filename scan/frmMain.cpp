@@ -103,6 +103,11 @@ void frmMain::buildControls() {
         Text1->setTextMargins(0, 0, width, 0);
         m_pathWaitNotice->show();
     });
+    // A drive that was not answering answers again: a box that said so is checked anew.
+    connect(DriveHealth::instance(), &DriveHealth::answeringAgain, this, [this] {
+        if (!Text1->toolTip().isEmpty() && !isCheckingPath() && !isScanning())
+            Text1_Change();
+    }, Qt::QueuedConnection);
     connect(m_pathCheck, &DriveAsk::waitEnded, this, [this] {
         m_pathWaitNotice->hide();
         Text1->setTextMargins(0, 0, 0, 0);
