@@ -319,6 +319,7 @@ void frmMain::setReaders(const DirectoryReader::Kind& readers) {
 
 void frmMain::Text1_Change() {
     const QString text = Text1->text();
+    m_lastPathAnswer.valid = false;
     ResolvedPath target;
     try {
         target = CurrentFolder::targetOf(text);  // asks no drive
@@ -343,6 +344,7 @@ void frmMain::Text1_Change() {
         [this, text, target](int failureNumber) {
             if (Text1->text() != text)
                 return;
+            m_lastPathAnswer = {text, target, failureNumber, true};
             showPathCheck(target, failureNumber);
             endPathCheck(true);
         },
