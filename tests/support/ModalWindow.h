@@ -38,8 +38,8 @@ bool withModalWindow(const std::function<void()>& open,
     });
     poll.start(0);
     open();
-    if (over)
-        QTest::qWaitFor(over, 20000);
+    if (over && !QTest::qWaitFor(over, 20000))
+        qWarning("withModalWindow: still not over after 20 s");
     poll.stop();
     return shown;
 }
