@@ -182,28 +182,45 @@ void frmFile::askFacts(const QString& file, const QString& Filename) {
 }
 
 void frmFile::showFacts(const QString& Filename, const Facts& facts) {
+    const bool showedWaiting = m_showsWaiting;
+    endWaiting();
     try {
         IconExtracter1->show(facts.icon);
     } catch (...) {
     }
     if (facts.size)
         Label1->setText(Filename + QChar(u'\n') + *facts.size);
-    else if (m_showsWaiting)
+    else if (showedWaiting)
         Label1->setText(m_captionBeforeWait);
-    m_showsWaiting = false;
 }
 
 void frmFile::showWithoutFacts(const QString& Filename) {
     // The drive did not answer, or the user gave the wait up: the item's name without a size,
     // and no icon.
+    endWaiting();
     IconExtracter1->show(IconExtracter::PathFacts());
     Label1->setText(Filename);
-    m_showsWaiting = false;
 }
 
 void frmFile::showWaiting() {
+    // The caption's two lines have no room for the waiting text: while the box waits it takes
+    // the icon's place too (the icon would be the item before's) and wraps.
+    if (!m_showsWaiting)
+        m_captionPlace = Label1->geometry();
     m_showsWaiting = true;
+    IconExtracter1->show(IconExtracter::PathFacts());
+    const int top = IconExtracter1->y();
+    Label1->setWordWrap(true);
+    Label1->setGeometry(m_captionPlace.x(), top, m_captionPlace.width(), height() - top);
     Label1->setText(m_waitingName + QChar(u'\n') + DriveTexts::waiting());
+}
+
+void frmFile::endWaiting() {
+    if (!m_showsWaiting)
+        return;
+    m_showsWaiting = false;
+    Label1->setWordWrap(false);
+    Label1->setGeometry(m_captionPlace);
 }
 
 void frmFile::giveUp() {

@@ -92,6 +92,7 @@ private:
     void showFacts(const QString& Filename, const Facts& facts);
     void showWithoutFacts(const QString& Filename);
     void showWaiting();
+    void endWaiting();
 
     // The host path "Open" hands over; empty: the open target's text, resolved as a Windows path.
     QByteArray m_openHostPath;
@@ -104,4 +105,5 @@ private:
     QString m_waitingName;           // the name whose facts are asked
     QString m_captionBeforeWait;     // kept where the answer brings no size
     bool m_showsWaiting = false;     // the caption says that the box waits
+    QRect m_captionPlace;            // the caption's own place, while it says so
 };
