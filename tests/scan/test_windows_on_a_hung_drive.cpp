@@ -134,6 +134,42 @@ private slots:
         drive.release();
     }
 
+    // The picker shows once its folder list has waited a moment, saying so over the list;
+    // Escape gives the listing up and leaves the picker open on that folder, without
+    // sub-folders.
+    void thePickerSaysItWaitsAndGivesUpOnEscape() {
+        StallingDrive drive;
+        SKIP_WITHOUT_STALLING_DRIVE(drive);
+        QVERIFY(useDrive(drive));
+        frmMain* window = openFrame();
+        window->Text1->setText(QStringLiteral("S:\\"));
+        drive.hold(QStringLiteral("list"));
+        QString note, folder;
+        QStringList afterEscape;
+        bool openAfterEscape = false;
+        withModalWindow<frmBrowse>([window] { window->mnuGotoBrowse->trigger(); },
+                                   [&](frmBrowse* picker) {
+                                       const auto* shown =
+                                           picker->Dir1->viewport()->findChild<QLabel*>();
+                                       QVERIFY(shown != nullptr);
+                                       QTRY_VERIFY(shown->isVisible());
+                                       note = shown->text();
+                                       QTest::keyClick(picker->Dir1, Qt::Key_Escape);
+                                       folder = picker->Dir1->path();
+                                       afterEscape = picker->Dir1->subFolderTexts();
+                                       openAfterEscape = picker->isVisible() && !shown->isVisible();
+                                       QTest::mouseClick(picker->Command2, Qt::LeftButton);
+                                   },
+                                   {}, [] { return !frmBrowse::isLoaded(); });
+        drive.release();
+        QVERIFY(answersArrived());
+        QCOMPARE(note, waitingText);
+        QCOMPARE(folder, QStringLiteral("S:\\"));
+        QVERIFY(afterEscape.isEmpty());
+        QVERIFY(openAfterEscape);
+        QVERIFY(m_boxes.boxes.isEmpty());
+    }
+
     // Closed while its question waits, a window is gone for good: the answer that comes once
     // the drive is released finds nothing to run (the sanitizer build checks the memory).
     void closingAWindowWhileItsQuestionWaits_data() {
