@@ -47,9 +47,9 @@ DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
     m_waitNote->setAutoFillBackground(true);
     m_waitNote->setBackgroundRole(QPalette::Base);
     m_waitNote->hide();
+    m_waitNote->setGeometry(viewport()->rect());
     m_ask = new DriveAsk(this);
     connect(m_ask, &DriveAsk::waitingLong, this, [this] {
-        m_waitNote->setGeometry(viewport()->rect());
         m_waitNote->show();
         emit waitingLong();
     });
@@ -254,6 +254,12 @@ void DirListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+bool DirListBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        m_waitNote->setGeometry(viewport()->rect());
+    return QTreeWidget::viewportEvent(event);
 }
 
 QStringList DirListBox::entryTexts() const {
