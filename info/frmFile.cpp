@@ -362,7 +362,9 @@ void frmFile::closeEvent(QCloseEvent* event) {
 
 void frmFile::Form_Unload() {
     // The box goes with its state (it is deleted once the event loop runs); the next address
-    // loads a fresh one even before that.
+    // loads a fresh one even before that. What it waited for is given up with it.
+    m_factsAsk->giveUp();
+    m_openAsk->giveUp();
     if (loadedBox() == this)
         loadedBox() = nullptr;
     FileBoxAnnouncer& announcer = FileBoxAnnouncer::instance();
