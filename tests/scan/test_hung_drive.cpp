@@ -97,6 +97,10 @@ private slots:
         QVERIFY(!window->Text1->toolTip().isEmpty());
 
         const int threads = DriveCall::threadsLeft();
+        const auto processThreads = [] {
+            return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        const qsizetype threadsBefore = processThreads();
         for (int round = 0; round < 20; ++round) {
             window->Text1->setText(QStringLiteral("C:\\"));
             QVERIFY(settled());
@@ -109,6 +113,8 @@ private slots:
             window->mnuSearch->trigger();  // Search scans even with the button off
             QVERIFY(settled(1000));
         }
+        qInfo("threads of the process: %lld before twenty rounds, %lld after",
+              qint64(threadsBefore), qint64(processThreads()));
         QVERIFY2(DriveCall::threadsLeft() <= threads + 2,
                  qPrintable(QStringLiteral("%1 -> %2").arg(threads).arg(DriveCall::threadsLeft())));
         QCOMPARE(m_boxes.texts().size(), 20);

@@ -7,6 +7,7 @@
 #include "common/widgets/DriveWait.h"
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
+#include "platform/DriveAsk.h"
 #include "platform/DriveTable.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
@@ -150,13 +151,16 @@ private slots:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* dialog = qobject_cast<frmDrive*>(modal))
                 dialog->close();
-            if (auto* picker = qobject_cast<frmBrowse*>(modal)) {
+            if (auto* picker = qobject_cast<frmBrowse*>(modal); picker && picker->isReady()) {
                 pickerFolders = picker->Dir1->subFolderTexts();
                 QTest::mouseClick(picker->Command2, Qt::LeftButton);
             }
         });
+        bool heldMeanwhile = false;
         drive.whenHeld(held, [&] {
-            waitingMeanwhile = DriveWait::waitsInProgress() >= 1;
+            heldMeanwhile = true;
+            waitingMeanwhile =
+                DriveWait::waitsInProgress() >= 1 || DriveAsk::questionsWaiting() >= 1;
             second->Text1->setText(healthy.windowsPath());
             second->Command1_Click();
             secondReport = QString::fromUtf8(second->RichTextBox1->bytes());
@@ -173,6 +177,10 @@ private slots:
             first->mnuGotoBrowse->trigger();
         else
             first->mnuFileSaveInfo->trigger();
+        // The windows that ask their drive go on at once; their answers come later.
+        QTRY_VERIFY(heldMeanwhile);
+        QTRY_VERIFY(!frmBrowse::isLoaded());
+        QVERIFY(answersArrived());
         closer.stop();
 
         QVERIFY(waitingMeanwhile);
