@@ -223,6 +223,10 @@ void frmFile::endWaiting() {
     Label1->setGeometry(m_captionPlace);
 }
 
+bool frmFile::isWaiting() const {
+    return m_factsAsk->isWaiting();
+}
+
 void frmFile::giveUp() {
     if (!m_factsAsk->isWaiting())
         return;

@@ -68,6 +68,8 @@ public:
     // Gives up the wait for the facts of the item last filled in (the folder-scan window's own
     // Escape): the caption keeps its name alone, the icon is blank. Nothing when none waits.
     void giveUp();
+    // True while the box waits for the facts of the item last filled in.
+    [[nodiscard]] bool isWaiting() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

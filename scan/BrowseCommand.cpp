@@ -60,27 +60,22 @@ void showWhenReady(frmBrowse* picker, const QPointer<QLineEdit>& target,
 
 }  // namespace
 
-void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox,
-         const DirectoryReader::Kind& readers) {
-    // The picker is loaded only while a Browse runs: one that is waiting for its folder list
-    // shows soon, and a second one would only open it twice.
-    if (frmBrowse::isLoaded())
+// Steps 2 and 3, once the path check of step 1 has answered.
+void openPicker(const QPointer<QLineEdit>& target,
+                const std::function<void(const QString&)>& writePathBox,
+                const DirectoryReader::Kind& readers) {
+    if (target.isNull() || frmBrowse::isLoaded())
         return;
-    const QPointer<QLineEdit> target(pathBox);
     frmBrowse* picker = nullptr;
     try {
-        // 1. Normalise the path box; writing it runs the window's path check.
-        writePathBox(modMain::NormalizeFolderPath(pathBox->text()));
-        if (target.isNull())
-            return;
         try {
             // 2. The drive list on the path's drive: reaching the picker loads it, and a new
             //    drive opens that drive's current folder.
             picker = frmBrowse::picker();
             picker->Dir1->setReaders(readers);
-            picker->Drive1->setDrive(pathBox->text());
+            picker->Drive1->setDrive(target->text());
             // 3. The folder list on the path itself; how that ends comes later.
-            picker->openTarget(pathBox->text());
+            picker->openTarget(target->text());
         } catch (const Failure& failure) {
             if (failure.number() != ErrorNumber::DeviceUnavailable)
                 throw;
@@ -93,6 +88,27 @@ void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePat
     }
     if (picker != nullptr && frmBrowse::isLoaded())
         showWhenReady(picker, target, writePathBox);
+}
+
+void run(QLineEdit* pathBox, const std::function<void(const QString&)>& writePathBox,
+         const WhenPathChecked& whenPathChecked, const DirectoryReader::Kind& readers) {
+    // The picker is loaded only while a Browse runs: one that is waiting for its folder list
+    // shows soon, and a second one would only open it twice.
+    if (frmBrowse::isLoaded())
+        return;
+    const QPointer<QLineEdit> target(pathBox);
+    try {
+        // 1. Normalise the path box; writing it starts the window's path check, whose answer
+        //    comes before step 2.
+        writePathBox(modMain::NormalizeFolderPath(pathBox->text()));
+    } catch (const Failure& failure) {
+        MessageBoxes::showUnexpectedError(failure);
+        return;
+    }
+    whenPathChecked([target, writePathBox, readers = &readers](bool checked) {
+        if (checked)
+            openPicker(target, writePathBox, *readers);
+    });
 }
 
 }  // namespace BrowseCommand

@@ -226,7 +226,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        (isCheckingPath() || isSaving())) {
+        (isCheckingPath() || isSaving() || (frmFile::isLoaded() && frmFile::box()->isWaiting()))) {
         giveUpWaits();
         event->accept();
         return;
@@ -300,7 +300,14 @@ void frmMain::Command2_Click() {
     if (isScanning())
         return;  // reached by its menu item in the frame's menu bar during a scan
     BrowseCommand::run(
-        Text1, [this](const QString& text) { writePathBox(text); }, *m_readers);
+        Text1, [this](const QString& text) { writePathBox(text); },
+        [this](std::function<void(bool)> then) {
+            if (isCheckingPath())
+                m_afterPathCheck = std::move(then);
+            else
+                then(true);
+        },
+        *m_readers);
 }
 
 void frmMain::setPathBoxColour(const QColor& colour) {
@@ -410,6 +417,8 @@ void frmMain::giveUpWaits(bool tell) {
     }
     stopScan();
     stopSave(tell);
+    if (frmFile::isLoaded())
+        frmFile::box()->giveUp();
 }
 
 void frmMain::RichTextBox1_Change() {

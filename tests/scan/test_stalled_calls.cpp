@@ -4,7 +4,6 @@
 // stays usable meanwhile.
 #include "app/ScanWindows.h"
 #include "common/widgets/DirListBox.h"
-#include "common/widgets/DriveWait.h"
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
 #include "platform/DriveAsk.h"
@@ -141,6 +140,7 @@ private slots:
         frmFile* box = frmFile::box();
         box->doFile(QStringLiteral("S:\\f.txt"), QStringLiteral("S:\\f.txt"));
         first->writePathBox(QStringLiteral("S:\\"));
+        QVERIFY(settled());
         drive.hold(held);
 
         QString secondReport;
@@ -159,10 +159,11 @@ private slots:
         bool heldMeanwhile = false;
         drive.whenHeld(held, [&] {
             heldMeanwhile = true;
-            waitingMeanwhile =
-                DriveWait::waitsInProgress() >= 1 || DriveAsk::questionsWaiting() >= 1;
+            waitingMeanwhile = DriveAsk::questionsWaiting() >= 1;
             second->Text1->setText(healthy.windowsPath());
+            QTest::qWaitFor([&] { return !second->isCheckingPath(); });
             second->Command1_Click();
+            QTest::qWaitFor([&] { return !second->isScanning(); });
             secondReport = QString::fromUtf8(second->RichTextBox1->bytes());
             drive.release();
             closer.start(0);
@@ -181,6 +182,7 @@ private slots:
         QTRY_VERIFY(heldMeanwhile);
         QTRY_VERIFY(!frmBrowse::isLoaded());
         QVERIFY(answersArrived());
+        QVERIFY(settled());
         closer.stop();
 
         QVERIFY(waitingMeanwhile);

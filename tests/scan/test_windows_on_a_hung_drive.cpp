@@ -143,6 +143,7 @@ private slots:
         QVERIFY(useDrive(drive));
         frmMain* window = openFrame();
         window->Text1->setText(QStringLiteral("S:\\"));
+        QVERIFY(answersArrived());
         drive.hold(QStringLiteral("list"));
         QString note, folder;
         QStringList afterEscape;
