@@ -51,11 +51,14 @@ struct HostileTree {
     }
 };
 
-// The window after a scan of the fixture's folder.
-frmMain* scanned(frmMain* window, const HostileTree& tree) {
+// Scans the fixture's folder in the window: types its path, scans once the check has answered
+// and waits for the scan's end. False when that took too long.
+[[nodiscard]] bool scanned(frmMain* window, const HostileTree& tree) {
     window->Text1->setText(tree.path());
+    if (!settled())
+        return false;
     window->Command1_Click();
-    return window;
+    return settled();
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ private slots:
     // Every node is exactly one line, and every line names its item.
     void scannedOneLineEach() {
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(scanned(window, tree));
         QVERIFY(m_boxes.boxes.isEmpty());
 
         const QStringList nodes = {
@@ -112,15 +116,18 @@ private slots:
         QFETCH(QByteArray, folder);
         QFETCH(QString, inside);
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(scanned(window, tree));
         const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         const QString listed = tree.path(folder);
         QVERIFY(lines.contains(listed));
 
         window->Text1->setText(listed);
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         QVERIFY(window->Command1->isEnabled());
         window->Command1_Click();
+        QVERIFY(settled());
         QVERIFY(m_boxes.boxes.isEmpty());
         const QStringList again = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         QCOMPARE(again.at(3), QStringLiteral("            ") + listed);
@@ -145,7 +152,8 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, size);
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(scanned(window, tree));
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
         QCOMPARE(box->Label1->text(), QStringLiteral("evil.txt\n5 bytes"));
