@@ -34,9 +34,14 @@ void buildTree(FixtureTree& tree) {
     }
 }
 
-void scan(frmMain* window, const QString& path) {
+// Types the path, scans once its check has answered and waits for the scan's end. False when
+// that took too long.
+[[nodiscard]] bool scan(frmMain* window, const QString& path) {
     window->Text1->setText(path);
+    if (!settled())
+        return false;
     window->Command1_Click();
+    return settled();
 }
 
 }  // namespace
@@ -70,14 +75,14 @@ private slots:
         window->folderScan().setThreads(policy);
         const QString path = tree.windowsPath();
 
-        scan(window, path);
+        QVERIFY(scan(window, path));
         QVERIFY(m_boxes.boxes.isEmpty());
         const QByteArray whole = window->RichTextBox1->bytes();
         QVERIFY(whole.endsWith(QStringLiteral("\\d\\y.txt\n").toUtf8()));
 
         threads.set(site,
                     memoryRunsOut ? HelperFaults::Fault::Allocation : HelperFaults::Fault::Start);
-        scan(window, path);
+        QVERIFY(scan(window, path));
         QVERIFY(memoryRunsOut ? threads.starved() > 0 : threads.refused() > 0);
         if (!failsTheScan) {
             // Fewer helpers, or none: the same report all the same.
@@ -99,7 +104,7 @@ private slots:
 
         // The window goes on as before.
         threads.clear();
-        scan(window, path);
+        QVERIFY(scan(window, path));
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(window->RichTextBox1->bytes(), whole);
         QCOMPARE(window->windowTitle(), path);
