@@ -99,6 +99,8 @@ private slots:
         tree.folder("inner/deeper");
         frmMain* first = openFrame();
         frmMain* second = scanWindows().openSecondary();
+        // Both windows' opening checks answer first: the one answered last sets the folder.
+        QVERIFY(settled());
         first->Text1->setText(tree.windowsPath("inner"));
         QVERIFY(settled());
         second->Text1->setText(QStringLiteral("deeper"));
