@@ -1,8 +1,8 @@
 #include "frmDrive.h"
 
+#include "common/DriveTexts.h"
 #include "common/Twips.h"
 #include "common/widgets/DriveListBox.h"
-#include "common/widgets/DriveWait.h"
 #include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/OwnerWindow.h"
@@ -11,6 +11,9 @@
 #include "info/core/modInfo.h"
 #include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveHealth.h"
+#include "platform/DriveTable.h"
 #include "platform/Failure.h"
 
 #include <QCoreApplication>
@@ -88,6 +91,10 @@ frmDrive::frmDrive() : QDialog(OwnerWindow::get()) {
     // Where Qt would draw the title bar (Wayland), with minimise and maximise, the dialog draws
     // its own: its title and a close box.
     FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this);
+
+    m_spaceAsk = new DriveAsk(this);
+    connect(m_spaceAsk, &DriveAsk::waitingLong, this,
+            [this] { txtFreeSpace->setText(DriveTexts::waiting()); });
 }
 
 frmDrive::~frmDrive() = default;
@@ -209,10 +216,8 @@ void frmDrive::fitCaptions() {
 void frmDrive::openModal() {
     auto* dialog = new frmDrive;
     shownDialog() = dialog;
-    const QPointer<frmDrive> alive(dialog);
-    dialog->Form_Load();  // its waits for the drive let the event loop turn: it may be closed
-    if (!alive.isNull())
-        dialog->exec();  // closing it deletes it
+    dialog->Form_Load();  // asks the drive's space; the answer fills the open dialog
+    dialog->exec();       // closing it deletes it, and with it any question still waiting
 }
 
 frmDrive* frmDrive::openDialog() {
@@ -229,18 +234,23 @@ void frmDrive::Form_Load() {
         // Loads the file info box hidden when needed; it is never shown from here.
         frmFile::box()->doFile(Drive1->drive(), Drive1->drive());
     }
-    const QString drive = Drive1->drive();
+    askSpace(Drive1->drive());
+}
+
+void frmDrive::askSpace(const QString& drive) {
+    // Never one drive's figures under another drive's name: the fields stay empty until the
+    // chosen drive answers.
+    showSpace(modInfo::DriveSpace());
     const QChar letter = drive.isEmpty() ? QChar() : drive.at(0);
-    // Free space may wait on the drive (a server that is gone): the dialog and its owner wait,
-    // the rest of the program goes on. Given up with Escape, it reads as a drive that cannot
-    // tell its space.
-    const QPointer<frmDrive> alive(this);
-    const std::optional<modInfo::DriveSpace> space =
-        DriveWait::run<modInfo::DriveSpace>({this, OwnerWindow::get()}, DriveWait::Escape::GivesUp,
-                                            [letter] { return modInfo::ShowDriveSpace(letter); });
-    if (alive.isNull())
-        return;
-    showSpace(space ? *space : modInfo::spaceNotAvailable());
+    QByteArray hostDrive = "/";
+    if (const DriveTable::Drive* found = DriveTable::current().find(letter))
+        hostDrive = DriveHealth::driveOf(found->hostRootPath());
+    // Free space may wait on the drive (a server that is gone): the dialog goes on answering
+    // meanwhile, and a drive that does not answer reads as one that cannot tell its space.
+    m_spaceAsk->ask<modInfo::DriveSpace>(
+        hostDrive, [letter] { return modInfo::ShowDriveSpace(letter); },
+        [this](const modInfo::DriveSpace& space) { showSpace(space); },
+        [this] { showSpace(modInfo::spaceNotAvailable()); });
 }
 
 void frmDrive::showSpace(const modInfo::DriveSpace& space) {
@@ -281,10 +291,15 @@ void frmDrive::txtUserName_Change() {
 }
 
 void frmDrive::keyPressEvent(QKeyEvent* event) {
-    // Escape closes the dialog as its close button does (QDialog's own Escape would only hide
-    // it, skipping the closing steps).
+    // Escape gives up a wait for the drive's space; otherwise it closes the dialog as its close
+    // button does (QDialog's own Escape would only hide it, skipping the closing steps).
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        if (m_spaceAsk->isWaiting()) {
+            m_spaceAsk->giveUp();
+            showSpace(modInfo::spaceNotAvailable());
+            return;
+        }
         close();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DriveAsk;
 class DriveListBox;
 class IconExtracter;
 class QFrame;
@@ -16,8 +17,9 @@ struct DriveSpace;
 
 // The modal drive information dialog, owned by the frame: computer and user name, and for the
 // drive chosen in its list the type, the free, used and total space and the free or used share
-// as a bar. Everything is worked out when it loads and again on every drive change; closing it
-// unloads it, so every opening starts afresh.
+// as a bar. Everything is worked out when it loads and again on every drive change; the space,
+// which may wait on its drive, shows when the drive answers. Closing it unloads it, so every
+// opening starts afresh.
 class frmDrive : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmDrive)
@@ -69,10 +71,13 @@ private:
     // How much wider the captions' column must be for the widest of them, indented.
     [[nodiscard]] static int captionsExtraWidth(const QList<QLabel*>& captions);
     void Drive1_Change();
+    // Asks a drive's space (its text, as the drive list gives it) and shows it when it comes.
+    void askSpace(const QString& drive);
     // Writes a drive's space figures into the space boxes and both bars.
     void showSpace(const modInfo::DriveSpace& space);
     void txtComputerName_Change();
     void txtUserName_Change();
 
-    QFrame* m_tabPage = nullptr;  // the tab strip's page area, on which the bars lie
+    QFrame* m_tabPage = nullptr;     // the tab strip's page area, on which the bars lie
+    DriveAsk* m_spaceAsk = nullptr;  // the question for the chosen drive's space
 };

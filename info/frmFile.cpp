@@ -1,9 +1,9 @@
 #include "frmFile.h"
 
+#include "common/DriveTexts.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "common/modMain.h"
-#include "common/widgets/DriveWait.h"
 #include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
 #include "common/widgets/LinkLabel.h"
@@ -13,6 +13,8 @@
 #include "info/FileBoxAnnouncer.h"
 #include "info/IconExtracter.h"
 #include "info/core/FileBoxPlace.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveHealth.h"
 #include "platform/WinPath.h"
 #include "platform/desktop/DocumentOpener.h"
 
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -52,7 +55,22 @@ QCursor pointingHand(qreal ratio) {
     return QCursor(hand, qRound(12 * hotSpotScale), qRound(1 * hotSpotScale));
 }
 
+// The drive a Windows path's item lies on, for a question about it; the host root's when the
+// text names no drive's item (the question then finds nothing, at once).
+QByteArray driveOfItem(const QString& path) {
+    try {
+        return DriveHealth::driveOf(WinPath::resolve(path).hostPath());
+    } catch (...) {
+        return QByteArrayLiteral("/");
+    }
+}
+
 }  // namespace
+
+struct frmFile::Facts {
+    IconExtracter::PathFacts icon;
+    std::optional<QString> size;
+};
 
 frmFile::frmFile() {
     setWindowTitle(tr("File"));
@@ -95,6 +113,10 @@ frmFile::frmFile() {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(FormStyle::msSansSerif(9.75));
     FormStyle::setTextColour(Label1, Qt::black);
+
+    m_factsAsk = new DriveAsk(this);
+    connect(m_factsAsk, &DriveAsk::waitingLong, this, &frmFile::showWaiting);
+    m_openAsk = new DriveAsk(this);
 }
 
 frmFile::~frmFile() = default;
@@ -123,43 +145,100 @@ void frmFile::Form_Load() {
 }
 
 void frmFile::doFile(const QString& file, const QString& Filename) {
-    // Three independent steps: a failing one is skipped and the next still runs. The icon and
-    // the size ask the drive, which may take its time: the box and the window it was filled
-    // from wait, the rest of the program goes on. Given up with Escape, the box shows neither.
-    struct Facts {
-        IconExtracter::PathFacts icon;
-        std::optional<QString> size;
-    };
-    const QPointer<frmFile> alive(this);
-    const std::optional<Facts> facts =
-        DriveWait::run<Facts>({this, DriveWait::windowOf(QApplication::focusWidget())},
-                              DriveWait::Escape::GivesUp, [file] {
-                                  Facts found;
-                                  try {
-                                      found.icon = IconExtracter::lookUp(file);
-                                  } catch (...) {
-                                  }
-                                  try {
-                                      found.size = modMain::FormatFileSize(file);
-                                  } catch (...) {
-                                      // No length for it (gone, or not a file): the caption keeps
-                                      // its previous text.
-                                  }
-                                  return found;
-                              });
-    if (alive.isNull())
-        return;
-    try {
-        IconExtracter1->show(facts ? facts->icon : IconExtracter::PathFacts());
-    } catch (...) {
-    }
-    if (facts && facts->size)
-        Label1->setText(Filename + QChar(u'\n') + *facts->size);
+    // Three independent steps: a failing one is skipped and the others still run. The icon and
+    // the size ask the drive, which may take its time: they show when it answers, and a newer
+    // fill drops the answer for an older one. The open target is the new item's at once.
+    askFacts(file, Filename);
     try {
         Label2->setText(Filename);
         m_openHostPath.clear();
     } catch (...) {
     }
+}
+
+void frmFile::askFacts(const QString& file, const QString& Filename) {
+    // The caption to keep when the new item has no size: the one from before any wait, not the
+    // waiting text of an older fill.
+    if (!m_showsWaiting)
+        m_captionBeforeWait = Label1->text();
+    m_waitingName = Filename;
+    m_factsAsk->ask<Facts>(
+        driveOfItem(file),
+        [file] {
+            Facts found;
+            try {
+                found.icon = IconExtracter::lookUp(file);
+            } catch (...) {
+            }
+            try {
+                found.size = modMain::FormatFileSize(file);
+            } catch (...) {
+                // No length for it (gone, or not a file): the caption keeps its previous text.
+            }
+            return found;
+        },
+        [this, Filename](const Facts& facts) { showFacts(Filename, facts); },
+        [this, Filename] { showWithoutFacts(Filename); });
+}
+
+void frmFile::showFacts(const QString& Filename, const Facts& facts) {
+    const bool showedWaiting = m_showsWaiting;
+    endWaiting();
+    try {
+        IconExtracter1->show(facts.icon);
+    } catch (...) {
+    }
+    if (facts.size)
+        Label1->setText(Filename + QChar(u'\n') + *facts.size);
+    else if (showedWaiting)
+        Label1->setText(m_captionBeforeWait);
+}
+
+void frmFile::showWithoutFacts(const QString& Filename) {
+    // The drive did not answer, or the user gave the wait up: the item's name without a size,
+    // and no icon.
+    endWaiting();
+    IconExtracter1->show(IconExtracter::PathFacts());
+    Label1->setText(Filename);
+}
+
+void frmFile::showWaiting() {
+    // The caption's two lines have no room for the waiting text: while the box waits it takes
+    // the icon's place too (the icon would be the item before's) and wraps.
+    if (!m_showsWaiting)
+        m_captionPlace = Label1->geometry();
+    m_showsWaiting = true;
+    IconExtracter1->show(IconExtracter::PathFacts());
+    const int top = IconExtracter1->y();
+    Label1->setWordWrap(true);
+    Label1->setGeometry(m_captionPlace.x(), top, m_captionPlace.width(), height() - top);
+    Label1->setText(m_waitingName + QChar(u'\n') + DriveTexts::waiting());
+}
+
+void frmFile::endWaiting() {
+    if (!m_showsWaiting)
+        return;
+    m_showsWaiting = false;
+    Label1->setWordWrap(false);
+    Label1->setGeometry(m_captionPlace);
+}
+
+void frmFile::giveUp() {
+    if (!m_factsAsk->isWaiting())
+        return;
+    m_factsAsk->giveUp();
+    showWithoutFacts(m_waitingName);
+}
+
+void frmFile::keyPressEvent(QKeyEvent* event) {
+    // Escape gives up what the box waits for: the item's facts, whether an item to open is there.
+    if (event->key() == Qt::Key_Escape && (m_factsAsk->isWaiting() || m_openAsk->isWaiting())) {
+        event->accept();
+        giveUp();
+        m_openAsk->giveUp();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmFile::doFile(const QString& file, const QString& Filename, const QByteArray& openHostPath) {
@@ -283,7 +362,9 @@ void frmFile::closeEvent(QCloseEvent* event) {
 
 void frmFile::Form_Unload() {
     // The box goes with its state (it is deleted once the event loop runs); the next address
-    // loads a fresh one even before that.
+    // loads a fresh one even before that. What it waited for is given up with it.
+    m_factsAsk->giveUp();
+    m_openAsk->giveUp();
     if (loadedBox() == this)
         loadedBox() = nullptr;
     FileBoxAnnouncer& announcer = FileBoxAnnouncer::instance();
@@ -332,18 +413,19 @@ void frmFile::Label3_Click() {
         } catch (...) {
         }
     }
-    // Whether the item is there asks its drive: the box waits, the rest of the program goes
-    // on; given up with Escape, nothing is opened and nothing said.
-    const QPointer<frmFile> alive(this);
-    const std::optional<bool> there = DriveWait::run<bool>(
-        {this}, DriveWait::Escape::GivesUp, [host] { return DocumentOpener::isThere(host); });
-    if (alive.isNull() || !there)
-        return;
-    bool opened = false;
-    try {
-        opened = *there && DocumentOpener::handOver(host);
-    } catch (...) {
-    }
-    if (!opened)
-        MessageBoxes::inform(tr("Unable to open file"));
+    // Whether the item is there asks its drive: the box goes on meanwhile; given up with
+    // Escape, nothing is opened and nothing said.
+    const QString named = m_openHostPath.isEmpty() ? Label2->text() : WinPath::fromHost(host);
+    m_openAsk->ask<bool>(
+        DriveHealth::driveOf(host), [host] { return DocumentOpener::isThere(host); },
+        [host](bool there) {
+            bool opened = false;
+            try {
+                opened = there && DocumentOpener::handOver(host);
+            } catch (...) {
+            }
+            if (!opened)
+                MessageBoxes::inform(tr("Unable to open file"));
+        },
+        [named] { MessageBoxes::inform(DriveTexts::notAnswering(named)); });
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class DriveAsk;
 class IconExtracter;
 class QLabel;
 
@@ -24,7 +25,10 @@ public:
     [[nodiscard]] static bool isShown();
 
     // The only way to fill the box: `file` chooses icon and size, `Filename` is shown and kept as
-    // the open target. Never shows, moves or ticks anything; a failing step is skipped.
+    // the open target. Never shows, moves or ticks anything; a failing step is skipped. The open
+    // target is set at once; icon and size ask the item's drive and show when it answers (a
+    // newer fill drops the older answer), while waiting longer than a moment the caption says
+    // so, and where the drive does not answer the caption shows the name alone and no icon.
     void doFile(const QString& file, const QString& Filename);
     // A tree click's fill: the same, but Open hands over the item's own host path, whatever the
     // current folder is then; the open target reads as that path's Windows spelling.
@@ -58,16 +62,22 @@ public:
     QLabel* Label2 = nullptr;  // the open target, never visible
     QLabel* Label1 = nullptr;  // the info caption
 
-    // "Open": hands the open target to the desktop; "Unable to open file" when that fails.
+    // "Open": hands the open target to the desktop once its drive says it is there; "Unable to
+    // open file" when that fails, a message naming it when its drive does not answer.
     void Label3_Click();
+    // Gives up the wait for the facts of the item last filled in (the folder-scan window's own
+    // Escape): the caption keeps its name alone, the icon is blank. Nothing when none waits.
+    void giveUp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Facts;
     frmFile();
     ~frmFile() override;
     void Form_Load();
@@ -78,10 +88,22 @@ private:
     static void closeLoaded(bool withFrame);
     void stopFollowingFrame();
     void showAgainWithoutFocus();
+    void askFacts(const QString& file, const QString& Filename);
+    void showFacts(const QString& Filename, const Facts& facts);
+    void showWithoutFacts(const QString& Filename);
+    void showWaiting();
+    void endWaiting();
 
     // The host path "Open" hands over; empty: the open target's text, resolved as a Windows path.
     QByteArray m_openHostPath;
     bool m_unloadWithFrame = false;
     // The frame while it was not yet on screen when the box was placed beside it.
     QPointer<QWidget> m_followedFrame;
+
+    DriveAsk* m_factsAsk = nullptr;  // the icon and size of the item last filled in
+    DriveAsk* m_openAsk = nullptr;   // whether the item "Open" hands over is there
+    QString m_waitingName;           // the name whose facts are asked
+    QString m_captionBeforeWait;     // kept where the answer brings no size
+    bool m_showsWaiting = false;     // the caption says that the box waits
+    QRect m_captionPlace;            // the caption's own place, while it says so
 };

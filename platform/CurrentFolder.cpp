@@ -22,8 +22,16 @@ State& state() {
 
 State& started() {
     State& s = state();
-    if (s.started)
+    if (s.started) {
+        // The drive that held the current folder went (unplugged, unmounted): the current
+        // folder falls back to C:\, so that no later text is resolved against a drive that is
+        // not there. The other drives' folders stay for when they come back.
+        if (s.drive != u'C' && DriveTable::current().find(s.drive) == nullptr) {
+            s.folders.remove(s.drive);
+            s.drive = u'C';
+        }
         return s;
+    }
     s.started = true;
     s.folders.clear();
     s.drive = u'C';

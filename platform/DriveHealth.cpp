@@ -42,28 +42,16 @@ Registry& registry() {
     return *instance;
 }
 
-// The mount points of the host's mount table, read again at most twice a second.
-struct MountPoints {
-    std::mutex mutex;
-    QList<QByteArray> points;
-    qint64 readMs = -1;
-};
-
+// The mount points of the host's mount table as it is now (a drive mounted a moment ago
+// included): read afresh each time, which asks no drive and costs a few dozen microseconds.
 QList<QByteArray> mountPoints() {
-    static auto* cache = new MountPoints;
-    const std::lock_guard<std::mutex> lock(cache->mutex);
-    const qint64 now = nowMs();
-    if (cache->readMs < 0 || now - cache->readMs > 500) {
-        QFile table(QStringLiteral("/proc/self/mountinfo"));
-        QList<QByteArray> points;
-        if (table.open(QIODevice::ReadOnly)) {
-            for (const DriveTable::Mount& mount : DriveTable::parseMountInfo(table.readAll()))
-                points << mount.mountPoint;
-        }
-        cache->points = points;
-        cache->readMs = now;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    QList<QByteArray> points;
+    if (table.open(QIODevice::ReadOnly)) {
+        for (const DriveTable::Mount& mount : DriveTable::parseMountInfo(table.readAll()))
+            points << mount.mountPoint;
     }
-    return cache->points;
+    return points;
 }
 
 bool holds(const QByteArray& mountPoint, const QByteArray& path) {

@@ -2,6 +2,8 @@
 
 #include "scan/core/SaveTicket.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -13,4 +15,6 @@ struct SaveInProgress {
     DriveAsk* ask = nullptr;  // the window's child; goes (later) with the save
     std::shared_ptr<SaveTicket> ticket = std::make_shared<SaveTicket>();
     QString shownName;  // the file, as the user is told it
+    // Over the results box while the save has waited more than a moment.
+    QPointer<QLabel> notice;
 };

@@ -56,6 +56,10 @@ frmBrowse::frmBrowse() : QDialog(OwnerWindow::get()) {
     Command1->setGeometry(Twips::rect(2760, 5520, 1095, 255));
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
 
+    connect(Dir1, &DirListBox::listed, this, &frmBrowse::Dir1_Listed);
+    connect(Dir1, &DirListBox::openFailed, this, &frmBrowse::Dir1_OpenFailed);
+    connect(Dir1, &DirListBox::waitingLong, this, &frmBrowse::readyToShow);
+
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, Command2);
     setTabOrder(Command2, Command1);
@@ -87,11 +91,9 @@ void frmBrowse::Form_Load() {
     } catch (const Failure&) {
         // The current drive left the table (a test or a removed mount): the list keeps its first.
     }
-    try {
-        Dir1->setPath(CurrentFolder::folder());
-    } catch (const Failure&) {
-        openFolderOfDrive(drive);
-    }
+    m_opening = Opening::CurrentFolder;
+    m_openingDrive = drive;
+    Dir1->setPath(CurrentFolder::folder());
     connect(Drive1, &DriveListBox::Change, this, &frmBrowse::Drive1_Change);
 }
 
@@ -101,16 +103,55 @@ void frmBrowse::Drive1_Change() {
         openFolderOfDrive(drive.at(0));
 }
 
+void frmBrowse::openFolderOfChosenDrive() {
+    Drive1_Change();
+}
+
 void frmBrowse::openFolderOfDrive(QChar drive) {
-    try {
-        Dir1->setPath(CurrentFolder::folderOf(drive));
-        return;
-    } catch (const Failure&) {
-    }
-    try {
-        Dir1->setPath(QString(drive) + QStringLiteral(":\\"));
-    } catch (const Failure&) {
-        Dir1->showUnreadableDrive(drive);
+    m_opening = Opening::DrivesFolder;
+    m_openingDrive = drive;
+    Dir1->setPath(CurrentFolder::folderOf(drive));
+}
+
+void frmBrowse::openRootOfDrive(QChar drive) {
+    m_opening = Opening::DrivesRoot;
+    m_openingDrive = drive;
+    Dir1->setPath(QString(drive) + QStringLiteral(":\\"));
+}
+
+void frmBrowse::openTarget(const QString& text) {
+    m_opening = Opening::Target;
+    Dir1->setPath(text);
+}
+
+bool frmBrowse::isReady() const {
+    return m_opening == Opening::Nothing && !Dir1->isWaiting();
+}
+
+void frmBrowse::Dir1_Listed() {
+    m_opening = Opening::Nothing;
+    emit readyToShow();
+}
+
+void frmBrowse::Dir1_OpenFailed(const Failure& failure) {
+    const Opening failed = m_opening;
+    m_opening = Opening::Nothing;
+    switch (failed) {
+        case Opening::CurrentFolder:
+            openFolderOfDrive(m_openingDrive);
+            return;
+        case Opening::DrivesFolder:
+            openRootOfDrive(m_openingDrive);
+            return;
+        case Opening::DrivesRoot:
+            Dir1->showUnreadableDrive(m_openingDrive);
+            emit readyToShow();
+            return;
+        case Opening::Target:
+            emit targetFailed(failure);
+            return;
+        case Opening::Nothing:
+            return;
     }
 }
 
@@ -152,6 +193,9 @@ void frmBrowse::leave() {
 
 void frmBrowse::keyPressEvent(QKeyEvent* event) {
     // Esc and Enter do not leave the picker; Dir1 takes Enter for itself when it has the focus.
+    // Esc gives up a listing that waits on its drive.
+    if (event->key() == Qt::Key_Escape)
+        Dir1->giveUp();
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
         event->accept();

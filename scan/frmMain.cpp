@@ -103,6 +103,11 @@ void frmMain::buildControls() {
         Text1->setTextMargins(0, 0, width, 0);
         m_pathWaitNotice->show();
     });
+    // A drive that was not answering answers again: a box that said so is checked anew.
+    connect(DriveHealth::instance(), &DriveHealth::answeringAgain, this, [this] {
+        if (!Text1->toolTip().isEmpty() && !isCheckingPath() && !isScanning())
+            Text1_Change();
+    }, Qt::QueuedConnection);
     connect(m_pathCheck, &DriveAsk::waitEnded, this, [this] {
         m_pathWaitNotice->hide();
         Text1->setTextMargins(0, 0, 0, 0);
@@ -314,6 +319,7 @@ void frmMain::setReaders(const DirectoryReader::Kind& readers) {
 
 void frmMain::Text1_Change() {
     const QString text = Text1->text();
+    m_lastPathAnswer.valid = false;
     ResolvedPath target;
     try {
         target = CurrentFolder::targetOf(text);  // asks no drive
@@ -338,6 +344,7 @@ void frmMain::Text1_Change() {
         [this, text, target](int failureNumber) {
             if (Text1->text() != text)
                 return;
+            m_lastPathAnswer = {text, target, failureNumber, true};
             showPathCheck(target, failureNumber);
             endPathCheck(true);
         },

@@ -190,6 +190,15 @@ private:
     // What waits for the check's answer (true: answered; false: given up).
     std::function<void(bool)> m_afterPathCheck;
     QLabel* m_pathWaitNotice = nullptr;
+    // The last answer the check gave, and for which text: the scan's own write of the same text
+    // shows it again instead of asking the drive a second time.
+    struct PathAnswer {
+        QString text;
+        ResolvedPath target;
+        int failureNumber = 0;
+        bool valid = false;
+    };
+    PathAnswer m_lastPathAnswer;
     // File > Save Results while it writes.
     std::unique_ptr<SaveInProgress> m_save;
     const DirectoryReader::Kind* m_readers = &DirectoryReader::Kind::host();

@@ -53,6 +53,18 @@ void frmMain::mnuFileSaveInfo_Click() {
     m_save = std::make_unique<SaveInProgress>();
     m_save->ask = new DriveAsk(this);
     m_save->shownName = target.shown;
+    connect(m_save->ask, &DriveAsk::waitingLong, this, [this] {
+        if (!m_save)
+            return;
+        auto* notice = new QLabel(
+            tr("Saving: waiting for the drive\u2026 (Esc to stop)"), RichTextBox1);
+        notice->setAutoFillBackground(true);
+        notice->setMargin(4);
+        notice->adjustSize();
+        notice->move(qMax(0, RichTextBox1->width() - notice->width() - 24), 4);
+        notice->show();
+        m_save->notice = notice;
+    });
     const std::shared_ptr<SaveTicket> ticket = m_save->ticket;
     const HostFileWriter::MayGoOn mayGoOn = [ticket](bool placing) {
         // Each piece written is the drive answering.
@@ -97,6 +109,7 @@ bool frmMain::isSaving() const {
 
 void frmMain::endSave(const QString& failure) {
     if (m_save) {
+        delete m_save->notice.data();
         m_save->ask->deleteLater();
         m_save.reset();
     }

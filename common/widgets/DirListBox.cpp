@@ -1,19 +1,28 @@
 #include "DirListBox.h"
 
-#include "common/widgets/DriveWait.h"
+#include "common/DriveTexts.h"
 #include "common/widgets/MessageBoxes.h"
-#include "platform/Failure.h"
+#include "platform/DriveAsk.h"
+#include "platform/DriveHealth.h"
 #include "platform/FileSystemFolder.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QStyle>
+#include <new>
+#include <optional>
 
 namespace {
 
 constexpr int namesRole = Qt::UserRole;  // the entry's names from the drive root down
+
+// A folder's listing as its thread hands it back.
+struct Listing {
+    QStringList names;
+    std::optional<Failure> failure;
+};
 
 }  // namespace
 
@@ -29,6 +38,22 @@ DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { openEntry(item); });
+
+    // While a listing waits longer than a moment, the note covers the entries of the folder
+    // shown before, which may be another drive's.
+    m_waitNote = new QLabel(DriveTexts::waiting(), viewport());
+    m_waitNote->setAlignment(Qt::AlignCenter);
+    m_waitNote->setWordWrap(true);
+    m_waitNote->setAutoFillBackground(true);
+    m_waitNote->setBackgroundRole(QPalette::Base);
+    m_waitNote->hide();
+    m_waitNote->setGeometry(viewport()->rect());
+    m_ask = new DriveAsk(this);
+    connect(m_ask, &DriveAsk::waitingLong, this, [this] {
+        m_waitNote->show();
+        emit waitingLong();
+    });
+    connect(m_ask, &DriveAsk::waitEnded, m_waitNote, &QWidget::hide);
 }
 
 DirListBox::~DirListBox() = default;
@@ -53,32 +78,116 @@ QStringList DirListBox::subFolders(const ResolvedPath& folder,
 }
 
 void DirListBox::setPath(const QString& text) {
-    open(WinPath::resolve(text));
+    ResolvedPath folder;
+    try {
+        folder = WinPath::resolve(text);
+    } catch (const Failure& failure) {
+        // No drive to ask: the owner hears of it as of any folder that cannot be opened, and
+        // as late, so that it handles every failure the one way.
+        m_ask->giveUp();
+        const int opening = ++m_openings;
+        QMetaObject::invokeMethod(
+            this,
+            [this, opening, failure] {
+                if (opening == m_openings)
+                    emit openFailed(failure);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    open(folder, Asker::Owner);
 }
 
-void DirListBox::open(const ResolvedPath& folder) {
-    // Listing may wait on the drive: the list's window and the one it was opened from wait,
-    // the rest of the program goes on. Given up with Escape, the folder could not be opened.
-    const QPointer<DirListBox> alive(this);
-    const std::optional<QStringList> children = DriveWait::run<QStringList>(
-        {window(), DriveWait::windowOf(QApplication::focusWidget())}, DriveWait::Escape::GivesUp,
-        [folder, readers = m_readers] {
-            return subFolders(folder, *readers);  // throws before anything changes
-        });
-    if (alive.isNull())
+bool DirListBox::isWaiting() const {
+    return m_ask->isWaiting();
+}
+
+void DirListBox::giveUp() {
+    if (!m_ask->isWaiting())
         return;
-    if (!children)
-        throw Failure::fromNumber(ErrorNumber::PathNotFound);
-    fill(folder, *children, true);
+    m_ask->giveUp();
+    fill(m_asked, {}, tr("(not read)"));
+    emit listed();
+}
+
+void DirListBox::open(const ResolvedPath& folder, Asker asker) {
+    ++m_openings;
+    m_asked = folder;
+    QByteArray drive = "/";
+    try {
+        drive = DriveHealth::driveOf(folder.hostPath());
+    } catch (const Failure&) {
+        // The drive left the table: the listing finds that out, at once.
+    }
+    m_ask->ask<Listing>(
+        drive,
+        [folder, readers = m_readers] {
+            Listing listing;
+            try {
+                listing.names = subFolders(folder, *readers);
+            } catch (const Failure& failure) {
+                listing.failure = failure;
+            } catch (const std::bad_alloc&) {
+                listing.failure = Failure::fromNumber(ErrorNumber::OutOfMemory);
+            }
+            return listing;
+        },
+        [this, folder, asker](const Listing& listing) {
+            if (listing.failure)
+                failedFolder(asker, *listing.failure);
+            else
+                listedFolder(folder, listing.names);
+        },
+        [this, folder] { notAnswered(folder); });
+}
+
+void DirListBox::listedFolder(const ResolvedPath& folder, const QStringList& children) {
+    fill(folder, children);
+    emit listed();
+}
+
+void DirListBox::failedFolder(Asker asker, const Failure& failure) {
+    switch (asker) {
+        case Asker::Owner:
+            emit openFailed(failure);
+            return;
+        case Asker::Entry: {
+            // Gone or locked since it was listed: say so and show the open folder as it is now.
+            const QPointer<DirListBox> alive(this);
+            MessageBoxes::inform(tr("Unable to open folder / drive"));
+            if (!alive.isNull())
+                open(m_open, Asker::EntryBack);
+            return;
+        }
+        case Asker::EntryBack: {
+            ResolvedPath root;
+            root.drive = m_open.drive;
+            open(root, Asker::EntryRoot);
+            return;
+        }
+        case Asker::EntryRoot:
+            showUnreadableDrive(m_open.drive);
+            emit listed();
+            return;
+    }
+}
+
+void DirListBox::notAnswered(const ResolvedPath& folder) {
+    fill(folder, {}, tr("(not answering)"));
+    const QPointer<DirListBox> alive(this);
+    MessageBoxes::inform(DriveTexts::notAnswering(folder.windowsPath()));
+    if (!alive.isNull())
+        emit listed();
 }
 
 void DirListBox::showUnreadableDrive(QChar drive) {
     ResolvedPath root;
     root.drive = drive.toUpper();
-    fill(root, {}, false);
+    fill(root, {}, tr("(cannot be read)"));
 }
 
-void DirListBox::fill(const ResolvedPath& folder, const QStringList& children, bool readable) {
+void DirListBox::fill(const ResolvedPath& folder, const QStringList& children,
+                      const QString& note) {
     clear();
     m_open = folder;
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -101,12 +210,12 @@ void DirListBox::fill(const ResolvedPath& folder, const QStringList& children, b
         child->setIcon(0, closedIcon);
         child->setData(0, namesRole, folder.child(name).names);
     }
-    if (!readable) {
-        auto* note = new QTreeWidgetItem(m_openItem, {tr("(cannot be read)")});
-        note->setFlags(Qt::NoItemFlags);
-        QFont italic = note->font(0);
+    if (!note.isEmpty()) {
+        auto* noteItem = new QTreeWidgetItem(m_openItem, {note});
+        noteItem->setFlags(Qt::NoItemFlags);
+        QFont italic = noteItem->font(0);
         italic.setItalic(true);
-        note->setFont(0, italic);
+        noteItem->setFont(0, italic);
     }
     expandAll();
     setCurrentItem(m_openItem);
@@ -125,24 +234,7 @@ ResolvedPath DirListBox::pathOfEntry(const QTreeWidgetItem* item) const {
 void DirListBox::openEntry(QTreeWidgetItem* item) {
     if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    const ResolvedPath target = pathOfEntry(item);
-    try {
-        open(target);
-    } catch (const Failure&) {
-        // Gone or locked since it was listed: say so and show the open folder as it is now.
-        MessageBoxes::inform(tr("Unable to open folder / drive"));
-        try {
-            open(m_open);
-        } catch (const Failure&) {
-            try {
-                ResolvedPath root;
-                root.drive = m_open.drive;
-                open(root);
-            } catch (const Failure&) {
-                showUnreadableDrive(m_open.drive);
-            }
-        }
-    }
+    open(pathOfEntry(item), Asker::Entry);
 }
 
 void DirListBox::drawBranches(QPainter* /*painter*/, const QRect& /*rect*/,
@@ -151,12 +243,23 @@ void DirListBox::drawBranches(QPainter* /*painter*/, const QRect& /*rect*/,
 }
 
 void DirListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isWaiting()) {
+        giveUp();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         openEntry(currentItem());
         event->accept();
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+bool DirListBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        m_waitNote->setGeometry(viewport()->rect());
+    return QTreeWidget::viewportEvent(event);
 }
 
 QStringList DirListBox::entryTexts() const {

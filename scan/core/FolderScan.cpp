@@ -228,8 +228,6 @@ QString FolderScan::normalizedPathBox(const QString& pathBoxText) {
 }
 
 void FolderScan::startSteps(Window& window) {
-    // The path box was written by run(), whose check has answered: written again, it would be
-    // checked again while the walk runs.
     window.emptyResults();
     m_counters.clear();
     m_unreadableCount = 0;

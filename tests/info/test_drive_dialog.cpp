@@ -5,6 +5,7 @@
 #include "info/IconExtracter.h"
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
+#include "platform/DriveCall.h"
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTabBar>
 #include <functional>
 
@@ -74,10 +76,15 @@ Seen look(frmDrive* dialog) {
     return seen;
 }
 
-// Opens the dialog as View > Drive Information does; `whileOpen` runs inside its modal loop,
-// then the dialog is closed with its close button's event, whatever `whileOpen` did.
+// Opens the dialog as View > Drive Information does; `whileOpen` runs inside its modal loop once
+// the drive has answered, then the dialog is closed with its close button's event, whatever
+// `whileOpen` did.
 void withDialog(frmMain* window, const std::function<void(frmDrive*)>& whileOpen) {
-    withModalWindow<frmDrive>([window] { window->mnuViewDriveInfo->trigger(); }, whileOpen);
+    withModalWindow<frmDrive>([window] { window->mnuViewDriveInfo->trigger(); },
+                              [&whileOpen](frmDrive* dialog) {
+                                  QVERIFY(answersArrived());
+                                  whileOpen(dialog);
+                              });
 }
 
 void clickTab(frmDrive* dialog, int index) {
@@ -248,13 +255,22 @@ private slots:
 
     void tab2StaysAcrossADriveChangeAndReopeningStartsOnTab1() {
         frmMain* window = openFrame();
-        Seen onTab2, afterChange;
+        Seen onTab2, chosen, afterChange;
         withDialog(window, [&](frmDrive* dialog) {
             clickTab(dialog, 1);
             onTab2 = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d"));
+            // Never C:'s figures under D:'s name: empty until D: answers.
+            chosen = look(dialog);
+            QVERIFY(answersArrived());
             afterChange = look(dialog);
         });
+        QCOMPARE(chosen.drive, QStringLiteral("d:"));
+        QCOMPARE(chosen.type, QStringLiteral("Remote Drive"));
+        QCOMPARE(QStringList({chosen.free, chosen.used, chosen.total, chosen.tip0}),
+                 QStringList({"", "", "", ""}));
+        QCOMPARE(chosen.bar0, 0);
+        QCOMPARE(chosen.bar1, 0);
         QCOMPARE(onTab2.tab, 1);
         QVERIFY(onTab2.bar1Shown);
         QVERIFY(!onTab2.bar0Shown);
@@ -287,11 +303,43 @@ private slots:
         Seen seen;
         withDialog(openFrame(), [&](frmDrive* dialog) {
             dialog->Drive1->setDrive(QStringLiteral("D:\\anything"));
+            QVERIFY(answersArrived());
             seen = look(dialog);
         });
         QCOMPARE(seen.type, QStringLiteral("Removable Drive"));
         QVERIFY(!seen.iconBlank);
         QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("c:"));  // from the load, not d:
+    }
+
+    // A drive slow to tell its space: after a moment the free-space field says that the dialog
+    // waits; the first Escape gives the wait up (the space reads as not available), the second
+    // closes the dialog. The answer that comes later is dropped.
+    void escapeGivesUpAWaitForTheSpaceThenCloses() {
+        QSemaphore answer;
+        m_drives.spaceFor = [&answer](const DriveTable::Drive& drive) {
+            if (drive.letter == u'D')
+                answer.acquire();
+            return DriveInfo::Space{900000, 900000, 1000000};
+        };
+        const int threadsBefore = DriveCall::threadsLeft();
+        QString waiting, afterEscape;
+        bool openAfterEscape = false, openAfterSecond = true;
+        withDialog(openFrame(), [&](frmDrive* dialog) {
+            dialog->Drive1->setDrive(QStringLiteral("d"));
+            QTRY_VERIFY(!dialog->txtFreeSpace->text().isEmpty());
+            waiting = dialog->txtFreeSpace->text();
+            QTest::keyClick(dialog->Drive1, Qt::Key_Escape);
+            afterEscape = dialog->txtFreeSpace->text();
+            openAfterEscape = dialog->isVisible();
+            QTest::keyClick(dialog->Drive1, Qt::Key_Escape);
+            openAfterSecond = dialog->isVisible();
+        });
+        answer.release();
+        QTRY_COMPARE(DriveCall::threadsLeft(), threadsBefore);
+        QCOMPARE(waiting, QStringLiteral("Waiting for the drive… (Esc to stop)"));
+        QCOMPARE(afterEscape, QStringLiteral("Not available"));
+        QVERIFY(openAfterEscape);
+        QVERIFY(!openAfterSecond);
     }
 
     void drivesThatCannotTellTheirShare_data() {
@@ -370,6 +418,7 @@ private slots:
         withDialog(openFrame(), [&](frmDrive* dialog) {
             first = look(dialog);
             dialog->Drive1->setDrive(QStringLiteral("d:"));  // a second refresh
+            QVERIFY(answersArrived());
             afterChange = look(dialog);
         });
         QCOMPARE(first.computer, computer);

@@ -183,6 +183,8 @@ private slots:
 
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
         frmFile* box = frmFile::box();
+        QCOMPARE(box->Label2->text(), tree.windowsPath("a.txt"));  // at once
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
         QCOMPARE(box->Label2->text(), tree.windowsPath("a.txt"));
         QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("text-plain"));
@@ -191,10 +193,12 @@ private slots:
         // "Open" hands over the item itself, also once another folder is the current one.
         window->Text1->setText(QStringLiteral("C:\\"));
         QTest::mouseClick(box->Label3, Qt::LeftButton);
+        QVERIFY(answersArrived());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("a.txt")});
         QVERIFY(m_boxes.boxes.isEmpty());
 
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("sub")));
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("sub\n0 bytes"));
         QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("inode-directory"));
     }
@@ -233,9 +237,11 @@ private slots:
         }
         clickNode(window, index);
         frmFile* box = frmFile::box();
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), caption);
         QCOMPARE(box->Label2->text(), tree.windowsPath("T/" + node));
         QTest::mouseClick(box->Label3, Qt::LeftButton);
+        QVERIFY(answersArrived());
         QVERIFY(m_boxes.boxes.isEmpty());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("T/" + node)});
     }
@@ -246,12 +252,15 @@ private slots:
         openFrame();
         frmFile* box = frmFile::box();
         box->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
+        QVERIFY(answersArrived());
         box->doFile(tree.windowsPath("gone.txt"), QStringLiteral("gone.txt"));
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
         QCOMPARE(box->Label2->text(), QStringLiteral("gone.txt"));
         QVERIFY(box->IconExtracter1->isBlank());
         // Nothing of that name: "Open" tells so and changes nothing.
         box->Label3_Click();
+        QVERIFY(answersArrived());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
         QCOMPARE(m_boxes.boxes.at(0).title, QStringLiteral("Foldertrek"));
         QVERIFY(m_boxes.boxes.at(0).icon == MessageBoxes::Icon::None);
@@ -277,6 +286,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), box->Label3);
         QTest::keyClick(box->Label3, Qt::Key(key));
+        QVERIFY(answersArrived());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("a.txt")});
     }
 
@@ -287,9 +297,11 @@ private slots:
         DriveTable::reload();
         openFrame();
         frmFile::box()->Label3_Click();
+        QVERIFY(answersArrived());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("Personal Files")});
         m_opener.answer = false;
         frmFile::box()->Label3_Click();
+        QVERIFY(answersArrived());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to open file")});
     }
 
@@ -303,6 +315,7 @@ private slots:
         window->Text1->setText(tree.windowsPath());
         window->Command1_Click();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
+        QVERIFY(answersArrived());
         QVERIFY(frmFile::isLoaded());
         QVERIFY(!frmFile::isShown());
         QVERIFY(!window->mnuViewFileInfoBox->isChecked());
@@ -401,6 +414,7 @@ private slots:
         tree.file("a.txt", 1500);
         openFrame();
         frmFile::box()->doFile(tree.windowsPath("a.txt"), QStringLiteral("a.txt"));
+        QVERIFY(answersArrived());
         QPointer<frmFile> old = frmFile::box();
         old->close();
         frmFile::showBesideFrame();

@@ -233,18 +233,22 @@ void CurrentFolderTest::folderWithoutPermission() {
     }
 }
 
+// The drive that holds the current folder goes: the current folder falls back to C:\ without a
+// word, so a text typed next is not resolved against a drive that is not there; the drive's
+// folder is forgotten.
 void CurrentFolderTest::currentDriveThatDisappears() {
     CurrentFolder::change(u"D:\\sub"_qs);
     m_sandbox.setRaw(u"Drives/D"_qs, QString());
     DriveTable::reload();
+    QCOMPARE(CurrentFolder::drive(), QChar(u'C'));
+    QCOMPARE(CurrentFolder::folder(), u"C:\\"_qs);
+    QCOMPARE(CurrentFolder::targetOf(u"tmp"_qs).windowsPath(), u"C:\\tmp"_qs);
     try {
-        CurrentFolder::change(u"deeper"_qs);
+        CurrentFolder::change(u"D:deeper"_qs);
         QFAIL("changed on a drive that is gone");
     } catch (const Failure& failure) {
         QCOMPARE(failure.number(), 75);
     }
-    CurrentFolder::change(u"C:\\"_qs);
-    QCOMPARE(CurrentFolder::folder(), u"C:\\"_qs);
 }
 
 QTEST_GUILESS_MAIN(CurrentFolderTest)

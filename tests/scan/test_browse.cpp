@@ -5,6 +5,7 @@
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
 #include "platform/CurrentFolder.h"
+#include "platform/DriveAsk.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
 #include "scan/frmBrowse.h"
@@ -33,6 +34,12 @@ struct PickerSeen {
     QStringList subFolders;  // below the open folder
 };
 
+// Whether everything the picker opened has its answer.
+bool settled(frmBrowse* picker) {
+    return QTest::qWaitFor(
+        [picker] { return picker->isReady() && DriveAsk::questionsWaiting() == 0; }, 10000);
+}
+
 PickerSeen look(frmBrowse* picker) {
     PickerSeen seen;
     seen.shown = true;
@@ -59,6 +66,7 @@ void doubleClick(frmBrowse* picker, const QString& text) {
     QTest::mouseClick(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(picker->Dir1->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(settled(picker));
 }
 
 void singleClick(frmBrowse* picker, const QString& text) {
@@ -68,18 +76,21 @@ void singleClick(frmBrowse* picker, const QString& text) {
                       picker->Dir1->visualItemRect(item).center());
 }
 
-// Runs `start` (a Browse) and `whileOpen` inside the picker's modal loop. Whatever `whileOpen`
-// does, a picker still open afterwards is left with Cancel, so a failing test cannot hang.
+// Runs `start` (a Browse) and, once its folder list has its answer, `whileOpen` inside the
+// picker's modal loop. Whatever `whileOpen` does, a picker still open afterwards is left with
+// Cancel, so a failing test cannot hang. Returns once the Browse is over.
 PickerSeen browse(const std::function<void()>& start,
                   const std::function<void(frmBrowse*)>& whileOpen) {
     PickerSeen seen;
     withModalWindow<frmBrowse>(
         start,
         [&](frmBrowse* picker) {
+            QVERIFY(settled(picker));
             seen = look(picker);
             whileOpen(picker);
         },
-        [](frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); });
+        [](frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); },
+        [] { return !frmBrowse::isLoaded() && DriveAsk::questionsWaiting() == 0; });
     return seen;
 }
 
@@ -255,6 +266,7 @@ private slots:
                    picker->Dir1->setFocus();
                    picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
                    QTest::keyClick(picker->Dir1, Qt::Key_Return);
+                   QVERIFY(settled(picker));
                    afterEnter = picker->Dir1->path();
                    clickOk(picker);
                });
@@ -337,10 +349,13 @@ private slots:
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
                    picker->Drive1->setCurrentIndex(picker->Drive1->findData(QStringLiteral("d:")));
+                   QVERIFY(settled(picker));
                    onD = look(picker);
                    picker->Drive1->setDrive(QStringLiteral("c"));
+                   QVERIFY(settled(picker));
                    backOnC = look(picker);
                    picker->Drive1->setDrive(QStringLiteral("d"));
+                   QVERIFY(settled(picker));
                    clickOk(picker);
                });
         QCOMPARE(onD.folder, QStringLiteral("D:\\inner\\deeper"));
@@ -362,8 +377,10 @@ private slots:
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
                    picker->Drive1->setDrive(QStringLiteral("d:"));
+                   QVERIFY(settled(picker));
                    onD = look(picker);
                    picker->Drive1->setDrive(QStringLiteral("c:"));
+                   QVERIFY(settled(picker));
                    backOnC = look(picker);
                    clickOk(picker);
                });
@@ -386,6 +403,7 @@ private slots:
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
                    picker->Drive1->setDrive(QStringLiteral("d:"));
+                   QVERIFY(settled(picker));
                    onD = look(picker);
                    clickCancel(picker);
                });

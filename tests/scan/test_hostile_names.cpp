@@ -156,16 +156,19 @@ private slots:
         QVERIFY(scanned(window, tree));
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("evil.txt\n5 bytes"));
 
         const QModelIndex node = findNode(window->TreeView1->model(), shown(name));
         QVERIFY(node.isValid());
         clickNode(window, node);
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), shown(name) + u'\n' + size);
         QCOMPARE(box->Label2->text(), tree.path(name));
         QVERIFY(!box->IconExtracter1->isBlank());
 
         QTest::mouseClick(box->Label3, Qt::LeftButton);
+        QVERIFY(answersArrived());
         QVERIFY(m_boxes.boxes.isEmpty());
         QCOMPARE(m_opener.addresses.size(), 1);
         // The address spells every byte of the name itself, percent-encoded.

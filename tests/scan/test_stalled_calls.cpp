@@ -7,6 +7,7 @@
 #include "common/widgets/DriveWait.h"
 #include "info/frmDrive.h"
 #include "info/frmFile.h"
+#include "platform/DriveAsk.h"
 #include "platform/DriveTable.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
@@ -43,17 +44,22 @@ private slots:
         drive.hold(QStringLiteral("status"));
 
         bool waiting = false;
+        bool escaped = false;
         QString secondReport;
         QColor secondColour;
         drive.whenHeld(QStringLiteral("status"), [&] {
-            waiting = DriveWait::waitsInProgress() == 1;
+            waiting = first->isCheckingPath();
             second->Text1->setText(healthy.windowsPath());
+            QTest::qWaitFor([&] { return !second->isCheckingPath(); });
             secondColour = pathBoxColour(second);
             second->Command1_Click();
+            QTest::qWaitFor([&] { return !second->isScanning(); });
             secondReport = QString::fromUtf8(second->RichTextBox1->bytes());
             QTest::keyClick(first->Text1, Qt::Key_Escape);
+            escaped = true;
         });
         first->Text1->setText(drive.windowsPath(QStringLiteral("here")));
+        QTRY_VERIFY(escaped);
 
         QVERIFY(waiting);
         QCOMPARE(secondColour, white);
@@ -66,18 +72,21 @@ private slots:
         // Answered, the same text is a folder again.
         drive.release();
         first->writePathBox(drive.windowsPath(QStringLiteral("here")));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(first), white);
         QVERIFY(first->Command1->isEnabled());
         QCOMPARE(first->caption(), drive.windowsPath(QStringLiteral("here")));
     }
 
-    // Keys typed while the path box's check waits reach the box once the answer has come.
-    void keysTypedDuringACheckAreKept() {
+    // Keys typed while the path box's check waits land in the box at once; the answer for the
+    // text it then holds colours it.
+    void keysTypedDuringACheckLandAtOnce() {
         StallingDrive drive;
         SKIP_WITHOUT_STALLING_DRIVE(drive);
         drive.folder("ab");
         frmMain* window = openFrame();
         window->Text1->setText(drive.windowsPath());
+        QVERIFY(settled());
         drive.hold(QStringLiteral("status"));
         QString whileWaiting;
         drive.whenHeld(QStringLiteral("status"), [&] {
@@ -86,10 +95,11 @@ private slots:
             drive.release();
         });
         QTest::keyClicks(window->Text1, QStringLiteral("\\"));
-        // Held while the check waited, not lost.
-        QCOMPARE(whileWaiting, drive.windowsPath() + '\\');
-        QTRY_COMPARE(window->Text1->text(), drive.windowsPath(QStringLiteral("ab")));
-        QTRY_COMPARE(pathBoxColour(window), white);
+        QTRY_VERIFY(!whileWaiting.isEmpty());
+        QCOMPARE(whileWaiting, drive.windowsPath(QStringLiteral("ab")));
+        QVERIFY(settled());
+        QCOMPARE(window->Text1->text(), drive.windowsPath(QStringLiteral("ab")));
+        QCOMPARE(pathBoxColour(window), white);
     }
 
     // Each call that asks a drive, made on a drive that does not answer: the program goes on
@@ -141,13 +151,16 @@ private slots:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* dialog = qobject_cast<frmDrive*>(modal))
                 dialog->close();
-            if (auto* picker = qobject_cast<frmBrowse*>(modal)) {
+            if (auto* picker = qobject_cast<frmBrowse*>(modal); picker && picker->isReady()) {
                 pickerFolders = picker->Dir1->subFolderTexts();
                 QTest::mouseClick(picker->Command2, Qt::LeftButton);
             }
         });
+        bool heldMeanwhile = false;
         drive.whenHeld(held, [&] {
-            waitingMeanwhile = DriveWait::waitsInProgress() >= 1;
+            heldMeanwhile = true;
+            waitingMeanwhile =
+                DriveWait::waitsInProgress() >= 1 || DriveAsk::questionsWaiting() >= 1;
             second->Text1->setText(healthy.windowsPath());
             second->Command1_Click();
             secondReport = QString::fromUtf8(second->RichTextBox1->bytes());
@@ -164,6 +177,10 @@ private slots:
             first->mnuGotoBrowse->trigger();
         else
             first->mnuFileSaveInfo->trigger();
+        // The windows that ask their drive go on at once; their answers come later.
+        QTRY_VERIFY(heldMeanwhile);
+        QTRY_VERIFY(!frmBrowse::isLoaded());
+        QVERIFY(answersArrived());
         closer.stop();
 
         QVERIFY(waitingMeanwhile);

@@ -2,7 +2,6 @@
 // the walk got, stops on Escape or a close as a failed scan ends, and leaves the other windows
 // usable, a second scan included.
 #include "app/ScanWindows.h"
-#include "common/widgets/DriveWait.h"
 #include "platform/DriveCall.h"
 #include "scan/ResultsBox.h"
 #include "scan/ScanProgressView.h"
@@ -54,6 +53,7 @@ private slots:
         drive.hold(QStringLiteral("list"), QStringLiteral("slow"));
         frmMain* window = openFrame();
         window->Text1->setText(drive.windowsPath());
+        QVERIFY(settled());
         const int threadsBefore = DriveCall::threadsLeft();
 
         LoopWatch watch;
@@ -75,6 +75,7 @@ private slots:
             });
         });
         window->Command1_Click();
+        QVERIFY(settled());
         const qint64 stopMs = sinceEscape.elapsed();
 
         QVERIFY(scanningWhenEscaped);
@@ -108,6 +109,7 @@ private slots:
 
         // And the window scans again as ever.
         window->Command1_Click();
+        QVERIFY(settled());
         QVERIFY(m_boxes.boxes.isEmpty());
         QVERIFY(report(window).endsWith(drive.windowsPath(QStringLiteral("top.txt")) + '\n'));
     }
@@ -126,6 +128,8 @@ private slots:
             window->mnuFileClose->trigger();
         });
         window->Command1_Click();
+        QTRY_VERIFY(sinceClose.isValid());
+        QVERIFY(settled());
         QVERIFY2(sinceClose.elapsed() < 500, qPrintable(QString::number(sinceClose.elapsed())));
         QTRY_VERIFY(window.isNull());
         QCOMPARE(m_sandbox.readRaw("Last"), drive.windowsPath() + '\\');
@@ -143,7 +147,7 @@ private slots:
         window->Text1->setText(drive.windowsPath());
         drive.whenHeld(QStringLiteral("list"), [&] { frame()->close(); });
         window->Command1_Click();
-        QCOMPARE(ends.count(), 1);
+        QTRY_COMPARE(ends.count(), 1);
         QCOMPARE(m_sandbox.readRaw("Last"), drive.windowsPath() + '\\');
         QVERIFY(m_boxes.boxes.isEmpty());
     }
@@ -164,11 +168,14 @@ private slots:
             frmMain* second = scanWindows().openSecondary();
             second->Text1->setText(healthy.windowsPath());
             second->Command1_Click();
+            QTRY_VERIFY(!second->isScanning());
             secondReport = report(second);
             firstStillScanning = first->isScanning();
             drive.release();
         });
         first->Command1_Click();
+        QTRY_VERIFY(!secondReport.isEmpty());
+        QVERIFY(settled());
 
         const QString root = healthy.windowsPath();
         QCOMPARE(secondReport,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -10,11 +11,14 @@
 // may turn the event loop before the window shows (a window that first waits on a drive), so
 // the event loop is watched until it is there. Whatever `whileOpen` did (a failed check returns
 // early), a window still shown afterwards is left with `leave` (its close() unless given), so a
-// failing test cannot hang in the loop. True when the window showed.
+// failing test cannot hang in the loop. Where `open` returns before the window shows (it shows
+// once a drive has answered), the event loop turns on until `over` holds. True when the window
+// showed.
 template <typename Window>
 bool withModalWindow(const std::function<void()>& open,
                      const std::function<void(Window*)>& whileOpen,
-                     const std::function<void(Window*)>& leave = {}) {
+                     const std::function<void(Window*)>& leave = {},
+                     const std::function<bool()>& over = {}) {
     bool shown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
@@ -34,6 +38,8 @@ bool withModalWindow(const std::function<void()>& open,
     });
     poll.start(0);
     open();
+    if (over && !QTest::qWaitFor(over, 20000))
+        qWarning("withModalWindow: still not over after 20 s");
     poll.stop();
     return shown;
 }

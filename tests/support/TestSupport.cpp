@@ -2,12 +2,14 @@
 
 #include "common/Settings.h"
 #include "platform/CurrentFolder.h"
+#include "platform/DriveAsk.h"
 #include "platform/DriveTable.h"
 #include "platform/SettingsStore.h"
 
 #include <unistd.h>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 
 SettingsSandbox::SettingsSandbox() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
@@ -47,4 +49,8 @@ ProgramEndRecorder::~ProgramEndRecorder() {
 
 bool runningAsRoot() {
     return ::geteuid() == 0;
+}
+
+bool answersArrived(int timeoutMs) {
+    return QTest::qWaitFor([] { return DriveAsk::questionsWaiting() == 0; }, timeoutMs);
 }

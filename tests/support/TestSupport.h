@@ -39,3 +39,7 @@ private:
 
 // True when the process runs as root, where file permissions do not stop reads.
 [[nodiscard]] bool runningAsRoot();
+
+// Turns the event loop until no question to a drive waits for its answer (DriveAsk); false when
+// some still waits after the time.
+[[nodiscard]] bool answersArrived(int timeoutMs = 10000);
