@@ -23,13 +23,8 @@ const QString longName =
 struct ScannedWindow {
     ScannedWindow(frmMain* scanning, const FixtureTree& tree)
         : window(scanning), ended(scan(tree)) {}
-    // Types the tree's path, scans it once the check has answered and waits for the scan's end.
     [[nodiscard]] bool scan(const FixtureTree& tree) const {
-        window->Text1->setText(tree.windowsPath());
-        if (!settled())
-            return false;
-        window->Command1_Click();
-        return settled();
+        return typeAndScan(window, tree.windowsPath());
     }
     [[nodiscard]] QModelIndex root() const { return view->model()->index(0, 0); }
     [[nodiscard]] int columnWidth() const { return view->header()->sectionSize(0); }

@@ -51,16 +51,6 @@ struct HostileTree {
     }
 };
 
-// Scans the fixture's folder in the window: types its path, scans once the check has answered
-// and waits for the scan's end. False when that took too long.
-[[nodiscard]] bool scanned(frmMain* window, const HostileTree& tree) {
-    window->Text1->setText(tree.path());
-    if (!settled())
-        return false;
-    window->Command1_Click();
-    return settled();
-}
-
 }  // namespace
 
 class HostileNamesTest : public WindowTest {
@@ -76,7 +66,7 @@ private slots:
     void scannedOneLineEach() {
         const HostileTree tree;
         frmMain* window = openFrame();
-        QVERIFY(scanned(window, tree));
+        QVERIFY(typeAndScan(window, tree.path()));
         QVERIFY(m_boxes.boxes.isEmpty());
 
         const QStringList nodes = {
@@ -117,7 +107,7 @@ private slots:
         QFETCH(QString, inside);
         const HostileTree tree;
         frmMain* window = openFrame();
-        QVERIFY(scanned(window, tree));
+        QVERIFY(typeAndScan(window, tree.path()));
         const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         const QString listed = tree.path(folder);
         QVERIFY(lines.contains(listed));
@@ -153,7 +143,7 @@ private slots:
         QFETCH(QString, size);
         const HostileTree tree;
         frmMain* window = openFrame();
-        QVERIFY(scanned(window, tree));
+        QVERIFY(typeAndScan(window, tree.path()));
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
         QVERIFY(answersArrived());

@@ -31,16 +31,6 @@ QString report(const frmMain* window) {
     return QString::fromUtf8(window->RichTextBox1->bytes());
 }
 
-// Types the path box's text, and once its check has answered, runs the scan command; waits until
-// the scan has ended. False when either took too long.
-[[nodiscard]] bool scan(frmMain* window, const QString& pathBox) {
-    window->Text1->setText(pathBox);
-    if (!settled())
-        return false;
-    window->Command1_Click();
-    return settled();
-}
-
 }  // namespace
 
 class ScanCommandTest : public WindowTest {
@@ -83,7 +73,7 @@ private slots:
             QStringList captions;
             connect(window, &QWidget::windowTitleChanged, window,
                     [&captions](const QString& title) { captions << title; });
-            if (!scan(window, text))
+            if (!typeAndScan(window, text))
                 return QStringList{QStringLiteral("the scan did not end")};
             const QStringList seen{
                 report(window), treeOutline(window->TreeView1->model()).join(u'\n'),
@@ -104,7 +94,7 @@ private slots:
         tree.symlink("link", tree.hostPath("sub"));
         frmMain* window = openFrame();
         const QString root = tree.windowsPath();
-        QVERIFY(scan(window, root));
+        QVERIFY(typeAndScan(window, root));
 
         QVERIFY(m_boxes.boxes.isEmpty());
         // Sub-folders first, each followed by what is below it, then the folder's own files;
@@ -146,7 +136,7 @@ private slots:
         connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
         const QString root = tree.windowsPath();
-        QVERIFY(scan(window, root));
+        QVERIFY(typeAndScan(window, root));
         QString nodes = root + '\n';
         for (const QString& file : files)
             nodes += root + '\\' + file + '\n';
@@ -163,7 +153,7 @@ private slots:
         m_sandbox.setRaw("Drives/K", tree.hostPath());
         DriveTable::reload();
         frmMain* window = openFrame();
-        QVERIFY(scan(window, QStringLiteral("k:")));
+        QVERIFY(typeAndScan(window, QStringLiteral("k:")));
         QCOMPARE(window->Text1->text(), QStringLiteral("K:\\"));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{"K:\\", "  WINDOWS", "    win.ini", "  a.txt"}));
@@ -187,7 +177,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath() + suffix));
+        QVERIFY(typeAndScan(window, tree.windowsPath() + suffix));
         QCOMPARE(window->Text1->text(), tree.windowsPath());
         QCOMPARE(window->windowTitle(), tree.windowsPath());
         QCOMPARE(treeOutline(window->TreeView1->model()).first(), tree.windowsPath());
@@ -198,7 +188,7 @@ private slots:
         FixtureTree tree;
         frmMain* window = openFrame();
         const QString missing = tree.windowsPath("missing");
-        QVERIFY(scan(window, missing));
+        QVERIFY(typeAndScan(window, missing));
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(m_boxes.boxes[0].text,
                  QStringLiteral("The folder / drive entered is not valid or could not be found."));
@@ -215,7 +205,7 @@ private slots:
         FixtureTree tree;
         tree.file("child.txt");
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath() + QStringLiteral("\\.")));
+        QVERIFY(typeAndScan(window, tree.windowsPath() + QStringLiteral("\\.")));
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find that directory")});
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
         QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
@@ -247,8 +237,8 @@ private slots:
         second.folder("two");
         frmMain* a = openFrame();
         frmMain* b = scanWindows().openSecondary();
-        QVERIFY(scan(a, first.windowsPath()));
-        QVERIFY(scan(b, second.windowsPath()));
+        QVERIFY(typeAndScan(a, first.windowsPath()));
+        QVERIFY(typeAndScan(b, second.windowsPath()));
         QCOMPARE(treeOutline(a->TreeView1->model()),
                  (QStringList{first.windowsPath(), "  one.txt"}));
         QCOMPARE(treeOutline(b->TreeView1->model()), (QStringList{second.windowsPath(), "  two"}));
@@ -267,7 +257,7 @@ private slots:
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
         };
-        QVERIFY(scan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed", "  open", "    x.txt"}));
         QVERIFY(report(window).startsWith(reportHeader(tree.windowsPath(), 2, 1)));
@@ -290,7 +280,7 @@ private slots:
             closed << tree.windowsPath(name);
         }
         frmMain* window = throughHostFaults(openFrame());
-        QVERIFY(scan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(m_boxes.boxes.size(), 1);
         const MessageBoxes::Box& box = m_boxes.boxes[0];
         QCOMPARE(box.text, QStringLiteral("8 folders could not be read and were skipped:\n") +
@@ -308,7 +298,7 @@ private slots:
         const QString shut = tree.windowsPath("shut");
         HostFaults::failFolderListing(shut, EACCES);
         frmMain* window = throughHostFaults(openFrame());
-        QVERIFY(scan(window, shut));
+        QVERIFY(typeAndScan(window, shut));
         QCOMPARE(
             m_boxes.texts(),
             QStringList{QStringLiteral("1 folder could not be read and was skipped:\n") + shut});
@@ -328,7 +318,7 @@ private slots:
                                                                  QFile::ExeOther |
                                                                  QFile::WriteOwner));
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath("shut")));
+        QVERIFY(typeAndScan(window, tree.windowsPath("shut")));
         QFile::setPermissions(tree.hostPath("shut"),
                               QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(m_boxes.texts(),
@@ -343,7 +333,7 @@ private slots:
         tree.file("closed/secret.txt");
         tree.lockFolder("closed");
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed"}));
         QCOMPARE(m_boxes.boxes.size(), 1);
@@ -388,8 +378,8 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath()));
-        QVERIFY(scan(window, tree.windowsPath("none")));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath("none")));
         QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("none")});
         QVERIFY(window->RichTextBox1->isEmpty());
         QVERIFY(!window->mnuFileSaveInfo->isEnabled());
@@ -401,7 +391,7 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
         frmMain* window = openFrame();
-        QVERIFY(scan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QVERIFY(m_boxes.boxes.isEmpty());
         const QString text = report(window);
         QVERIFY(text.startsWith(reportHeader(tree.windowsPath(), 0, 40000)));
