@@ -120,7 +120,7 @@ private slots:
 
         // Plain text: the very bytes, nothing beside the file.
         QVERIFY(save(QStringLiteral("big.txt"), 1));
-        QVERIFY(m_boxes.boxes.isEmpty());
+        QVERIFY2(m_boxes.boxes.isEmpty(), qPrintable(m_boxes.texts().join(u'\n')));
         const QString text = folder.filePath(QStringLiteral("big.txt"));
         QCOMPARE(QFileInfo(text).size(), textBytes);
         QCOMPARE(readAt(text, 0, lineBytes), lineText(0) + '\n');
@@ -134,7 +134,7 @@ private slots:
         // Rich text: the document's start (its font table names the box's font), every line one
         // paragraph of the same length, and the closing "}\n".
         QVERIFY(save(QStringLiteral("big.rtf"), 2));
-        QVERIFY(m_boxes.boxes.isEmpty());
+        QVERIFY2(m_boxes.boxes.isEmpty(), qPrintable(m_boxes.texts().join(u'\n')));
         const QString rich = folder.filePath(QStringLiteral("big.rtf"));
         const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
         const auto paragraph = [&](qint64 k) {
