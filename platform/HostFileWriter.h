@@ -49,9 +49,9 @@ using Pieces = std::function<QByteArray()>;
 // always fails (as a folder, or as a path that does not exist).
 [[nodiscard]] Result write(const QByteArray& hostPath, const Pieces& pieces);
 
-// Asked between the pieces and once more just before the file takes its place: false gives the
-// file up (GivenUp), and nothing is left behind. True from the last call means the file is put
-// in place.
+// Asked before each piece, between the parts a big piece is written in, and once more just
+// before the file takes its place: false gives the file up (GivenUp), and nothing is left behind.
+// True from the last call means the file is put in place.
 using MayGoOn = std::function<bool(bool placing)>;
 [[nodiscard]] Result write(const QByteArray& hostPath, const Pieces& pieces,
                            const MayGoOn& mayGoOn);

@@ -19,8 +19,11 @@ using HostFileWriter::Result;
 
 constexpr int longestLinkChain = 40;  // the kernel's own limit
 constexpr qsizetype longestLinkText = 1 << 16;
-// Linux moves at most 2 GiB - 4 KiB in one write call; bigger reports are written in pieces.
-constexpr qsizetype writePiece = qsizetype(1) << 30;
+// The most one write call moves (Linux moves at most 2 GiB - 4 KiB in one). Between two calls
+// the writer asks whether it may go on, and that asking tells that the drive answers: a report
+// handed over whole is then no long silence on a drive that is only slow, and can be given up
+// in the middle.
+constexpr qsizetype writePiece = qsizetype(8) << 20;
 constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t sharedFolder = S_ISVTX | S_IWOTH;
 
@@ -305,10 +308,12 @@ Result keepOwnerAndMode(int file, const struct stat& old) {
     return success;
 }
 
-Result writeBytes(int file, const QByteArray& bytes) {
+Result writeBytes(int file, const QByteArray& bytes, const HostFileWriter::MayGoOn& mayGoOn) {
     const char* next = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
+        if (next != bytes.constData() && mayGoOn && !mayGoOn(false))
+            return Result{Outcome::GivenUp};
         const ssize_t written = ::write(file, next, size_t(std::min(left, writePiece)));
         if (written < 0) {
             if (errno == EINTR)
@@ -328,7 +333,7 @@ Result writeAll(int file, const HostFileWriter::Pieces& pieces,
     for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces()) {
         if (mayGoOn && !mayGoOn(false))
             return Result{Outcome::GivenUp};
-        const Result result = writeBytes(file, piece);
+        const Result result = writeBytes(file, piece, mayGoOn);
         if (!result.written())
             return result;
     }

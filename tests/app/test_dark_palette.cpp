@@ -168,6 +168,10 @@ private slots:
         verifyContrast(frmSplash::instance());
         frmMain* window = scanWindows().primaryIfOpen();
         QVERIFY(window != nullptr);
+        // Before its path check has answered the box is in the desktop's colours, after it in
+        // the form's: either reads.
+        verifyContrast(window);
+        QVERIFY(settled());
         verifyContrast(window);
         QCOMPARE(pathBoxColour(window), white);
         verifyContrast(frmFile::box());
@@ -178,6 +182,7 @@ private slots:
     void theRedPathBox() {
         frmMain* window = openFrame();
         window->Text1->setText(QStringLiteral("C:\\no such folder here"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), red);
         verifyContrast(window);
     }

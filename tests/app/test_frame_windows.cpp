@@ -133,10 +133,13 @@ private slots:
         tree.file("f.txt");
         frmMain* window = openFrame();
         window->Text1->setText(QStringLiteral("C:\\"));
+        QVERIFY(settled());
         QCOMPARE(frame()->windowTitle(), QStringLiteral("Foldertrek - [C:\\]"));
 
         window->Text1->setText(tree.windowsPath(relative));
+        QVERIFY(settled());
         window->mnuSearch->trigger();
+        QVERIFY(settled());
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(window->caption(), QString());
         QCOMPARE(frame()->windowTitle(), ProgramInfo::title());
@@ -155,6 +158,7 @@ private slots:
     // the last.
     void theFrameTitleFollowsAFastCaptionAtMost25TimesASecond() {
         frmMain* window = openFrame();
+        QVERIFY(settled());  // the opening's path check sets a caption of its own
         QStringList captions;
         QStringList frameTitles;
         const QObject listening;  // the lists go with it
@@ -185,6 +189,7 @@ private slots:
     // An empty caption after a fast run shows the frame's own title at once and keeps it.
     void anEmptyCaptionAfterFastChangesKeepsTheFramesOwnTitle() {
         frmMain* window = openFrame();
+        QVERIFY(settled());  // the opening's path check sets a caption of its own
         window->setCaption(QStringLiteral("first"));
         window->setCaption(QStringLiteral("second"));
         window->setCaption(QString());
@@ -198,7 +203,9 @@ private slots:
         FixtureTree tree;
         frmMain* failed = openFrame();
         failed->Text1->setText(tree.windowsPath("gone"));
+        QVERIFY(settled());
         failed->mnuSearch->trigger();
+        QVERIFY(settled());
         frmMain* other = scanWindows().openSecondary();
         other->Text1->setText(tree.windowsPath());
         QTRY_COMPARE(frame()->windowTitle(),

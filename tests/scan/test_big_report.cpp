@@ -107,17 +107,20 @@ private slots:
         QCOMPARE(box->text(int(lineCount - 1)).toUtf8(), lineText(lineCount - 1) + '\n');
 
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/big-report-XXXXXX"));
+        // Saves and waits for the save's outcome (false when it took too long): gigabytes to
+        // write, given minutes.
         const auto save = [&](const QString& name, int choice) {
             const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
                 dialog.Filename = folder.filePath(name);
                 dialog.FilterIndex = choice;
             });
             window->mnuFileSaveInfo->trigger();
+            return settled(240000);
         };
 
         // Plain text: the very bytes, nothing beside the file.
-        save(QStringLiteral("big.txt"), 1);
-        QVERIFY(m_boxes.boxes.isEmpty());
+        QVERIFY(save(QStringLiteral("big.txt"), 1));
+        QVERIFY2(m_boxes.boxes.isEmpty(), qPrintable(m_boxes.texts().join(u'\n')));
         const QString text = folder.filePath(QStringLiteral("big.txt"));
         QCOMPARE(QFileInfo(text).size(), textBytes);
         QCOMPARE(readAt(text, 0, lineBytes), lineText(0) + '\n');
@@ -130,8 +133,8 @@ private slots:
 
         // Rich text: the document's start (its font table names the box's font), every line one
         // paragraph of the same length, and the closing "}\n".
-        save(QStringLiteral("big.rtf"), 2);
-        QVERIFY(m_boxes.boxes.isEmpty());
+        QVERIFY(save(QStringLiteral("big.rtf"), 2));
+        QVERIFY2(m_boxes.boxes.isEmpty(), qPrintable(m_boxes.texts().join(u'\n')));
         const QString rich = folder.filePath(QStringLiteral("big.rtf"));
         const QByteArray empty = RtfWriter::fromUtf8(QByteArray());
         const auto paragraph = [&](qint64 k) {

@@ -192,6 +192,7 @@ private slots:
         tree.file("alpha/beta/notes.txt", 5);
         frmMain* window = openFrame();
         window->writePathBox(QStringLiteral("C:\\no such folder"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), red);
         const QMap<QString, QWidget*> targets{{"path box", window->Text1},
                                               {"tree", window->TreeView1->viewport()},
@@ -206,6 +207,7 @@ private slots:
         const QString folder = tree.windowsPath("alpha/beta");
         QTRY_COMPARE(window->Text1->text(), folder);
         // The path check ran: caption, colour, scan button and the program's current folder.
+        QVERIFY(settled());
         QCOMPARE(window->caption(), folder);
         QCOMPARE(pathBoxColour(window), white);
         QVERIFY(window->Command1->isEnabled());
@@ -306,6 +308,7 @@ private slots:
         frmMain* window = openFrame();
         const QString root = tree.windowsPath();
         window->writePathBox(root);
+        QVERIFY(settled());
         QWidget* widget = target == "path box"      ? static_cast<QWidget*>(window->Text1)
                           : target == "results box" ? window->RichTextBox1->viewport()
                                                     : window->TreeView1->viewport();
@@ -334,6 +337,7 @@ private slots:
                 anyTaken = enter.isAccepted() || move.isAccepted() || drop.isAccepted();
             });
         window->Command1_Click();
+        QVERIFY(settled());
         disconnect(connection);
         QCOMPARE(drags, 1);
         QVERIFY(!anyTaken);
@@ -344,6 +348,7 @@ private slots:
 
         // The same scan without a drag writes the same report.
         window->Command1_Click();
+        QVERIFY(settled());
         QCOMPARE(window->RichTextBox1->bytes(), report);
         // Once the scan has ended, drops are taken again.
         QVERIFY(dragAndDrop(window->Text1, uriList({fileUrl(tree.hostPath("elsewhere"))}).get())

@@ -18,17 +18,19 @@ namespace {
 const QString longName =
     QStringLiteral("a folder whose name is far wider than the tree column and then some more");
 
-// A folder-scan window that has scanned a fixture tree.
+// A folder-scan window that has scanned a fixture tree (`ended` false when the scan or its path
+// check took too long).
 struct ScannedWindow {
-    ScannedWindow(frmMain* scanning, const FixtureTree& tree) : window(scanning) { scan(tree); }
-    void scan(const FixtureTree& tree) const {
-        window->Text1->setText(tree.windowsPath());
-        window->Command1_Click();
+    ScannedWindow(frmMain* scanning, const FixtureTree& tree)
+        : window(scanning), ended(scan(tree)) {}
+    [[nodiscard]] bool scan(const FixtureTree& tree) const {
+        return typeAndScan(window, tree.windowsPath());
     }
     [[nodiscard]] QModelIndex root() const { return view->model()->index(0, 0); }
     [[nodiscard]] int columnWidth() const { return view->header()->sectionSize(0); }
 
     frmMain* window;
+    bool ended;
     QTreeView* view = window->TreeView1;
 };
 
@@ -81,6 +83,7 @@ private slots:
         FixtureTree tree;
         tree.file("a/a1/a2/deep.txt").file("b/b1/x.txt").file("f.txt");
         const ScannedWindow scanned(openFrame(), tree);
+        QVERIFY(scanned.ended);
         QTreeView* view = scanned.view;
         const QAbstractItemModel* model = view->model();
         const auto indexOf = [&](const QString& path) {
@@ -110,6 +113,7 @@ private slots:
         FixtureTree tree;
         tree.file(longName + "/inner.txt").file("short.txt");
         const ScannedWindow scanned(openFrame(), tree);
+        QVERIFY(scanned.ended);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);
@@ -123,7 +127,7 @@ private slots:
 
         // Expanding a deeper, still longer row widens the column to it.
         tree.file(longName + "/" + longName + " and deeper still/x.txt");
-        scanned.scan(tree);
+        QVERIFY(scanned.scan(tree));
         const QModelIndex again = view->model()->index(0, 0, view->model()->index(0, 0));
         view->expand(again);
         const QModelIndex deeper = view->model()->index(0, 0, again);
@@ -137,6 +141,7 @@ private slots:
             tree.file(QStringLiteral("f%1").arg(i, 3, 10, QChar('0')));
         tree.file(QStringLiteral("z ") + longName);  // listed last
         const ScannedWindow scanned(openFrame(), tree);
+        QVERIFY(scanned.ended);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex last = view->model()->index(300, 0, root);
@@ -160,6 +165,7 @@ private slots:
         tree.folder(longName).file("s.txt");
         HostFaults::failFolderListing(tree.windowsPath(longName), EACCES);
         const ScannedWindow scanned(throughHostFaults(openFrame()), tree);
+        QVERIFY(scanned.ended);
         QTreeView* view = scanned.view;
         const QModelIndex root = scanned.root();
         const QModelIndex folder = view->model()->index(0, 0, root);

@@ -34,11 +34,6 @@ void buildTree(FixtureTree& tree) {
     }
 }
 
-void scan(frmMain* window, const QString& path) {
-    window->Text1->setText(path);
-    window->Command1_Click();
-}
-
 }  // namespace
 
 class HelperFailuresTest : public WindowTest {
@@ -70,14 +65,14 @@ private slots:
         window->folderScan().setThreads(policy);
         const QString path = tree.windowsPath();
 
-        scan(window, path);
+        QVERIFY(typeAndScan(window, path));
         QVERIFY(m_boxes.boxes.isEmpty());
         const QByteArray whole = window->RichTextBox1->bytes();
         QVERIFY(whole.endsWith(QStringLiteral("\\d\\y.txt\n").toUtf8()));
 
         threads.set(site,
                     memoryRunsOut ? HelperFaults::Fault::Allocation : HelperFaults::Fault::Start);
-        scan(window, path);
+        QVERIFY(typeAndScan(window, path));
         QVERIFY(memoryRunsOut ? threads.starved() > 0 : threads.refused() > 0);
         if (!failsTheScan) {
             // Fewer helpers, or none: the same report all the same.
@@ -99,7 +94,7 @@ private slots:
 
         // The window goes on as before.
         threads.clear();
-        scan(window, path);
+        QVERIFY(typeAndScan(window, path));
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(window->RichTextBox1->bytes(), whole);
         QCOMPARE(window->windowTitle(), path);

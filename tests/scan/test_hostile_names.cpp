@@ -51,13 +51,6 @@ struct HostileTree {
     }
 };
 
-// The window after a scan of the fixture's folder.
-frmMain* scanned(frmMain* window, const HostileTree& tree) {
-    window->Text1->setText(tree.path());
-    window->Command1_Click();
-    return window;
-}
-
 }  // namespace
 
 class HostileNamesTest : public WindowTest {
@@ -72,7 +65,8 @@ private slots:
     // Every node is exactly one line, and every line names its item.
     void scannedOneLineEach() {
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(typeAndScan(window, tree.path()));
         QVERIFY(m_boxes.boxes.isEmpty());
 
         const QStringList nodes = {
@@ -112,15 +106,18 @@ private slots:
         QFETCH(QByteArray, folder);
         QFETCH(QString, inside);
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(typeAndScan(window, tree.path()));
         const QStringList lines = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         const QString listed = tree.path(folder);
         QVERIFY(lines.contains(listed));
 
         window->Text1->setText(listed);
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         QVERIFY(window->Command1->isEnabled());
         window->Command1_Click();
+        QVERIFY(settled());
         QVERIFY(m_boxes.boxes.isEmpty());
         const QStringList again = QString::fromUtf8(window->RichTextBox1->bytes()).split(u'\n');
         QCOMPARE(again.at(3), QStringLiteral("            ") + listed);
@@ -145,7 +142,8 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, size);
         const HostileTree tree;
-        frmMain* window = scanned(openFrame(), tree);
+        frmMain* window = openFrame();
+        QVERIFY(typeAndScan(window, tree.path()));
         frmFile* box = frmFile::box();
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("evil.txt")));
         QVERIFY(answersArrived());

@@ -36,6 +36,7 @@ private slots:
             m_sandbox.setRaw("Last", QStringLiteral("C:\\") + QString(storedLength - 3, u'a'));
         frmMain* window = openFrame();
         QVERIFY(window);
+        QVERIFY(settled());
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\"));
         QCOMPARE(pathBoxColour(window), white);
@@ -50,6 +51,7 @@ private slots:
     void lastNamingAMissingFolderOpensRedWithoutMessage() {
         m_sandbox.setRaw("Last", "C:\\no such folder here");
         frmMain* window = openFrame();
+        QVERIFY(settled());
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(window->windowTitle(), QStringLiteral("C:\\no such folder here"));
         QCOMPARE(pathBoxColour(window), red);
@@ -62,6 +64,7 @@ private slots:
     void everyWriteRunsThePathCheckAlsoWithTheSameText() {
         m_sandbox.setRaw("Last", "C:\\WINDOWS");
         frmMain* window = openFrame();
+        QVERIFY(settled());
         QCOMPARE(window->Text1->text(), QStringLiteral("C:\\WINDOWS"));
         QCOMPARE(pathBoxColour(window), red);
         QVERIFY(!window->Command1->isEnabled());
@@ -72,15 +75,19 @@ private slots:
         tree.folder("abc");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         QTest::keyClicks(window->Text1, QStringLiteral("\\"));
+        QVERIFY(settled());
         QCOMPARE(window->windowTitle(), tree.windowsPath() + '\\');
         const QString acceptedCaption = window->windowTitle();
         QTest::keyClicks(window->Text1, QStringLiteral("ab"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), red);
         QVERIFY(!window->Command1->isEnabled());
         QCOMPARE(window->windowTitle(), acceptedCaption);  // a failed check keeps the caption
         QTest::keyClicks(window->Text1, QStringLiteral("c"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         QVERIFY(window->Command1->isEnabled());
         QCOMPARE(window->windowTitle(), tree.windowsPath("abc"));
@@ -92,20 +99,26 @@ private slots:
         tree.folder("inner/deeper");
         frmMain* first = openFrame();
         frmMain* second = scanWindows().openSecondary();
+        // Both windows' opening checks answer first: the one answered last sets the folder.
+        QVERIFY(settled());
         first->Text1->setText(tree.windowsPath("inner"));
+        QVERIFY(settled());
         second->Text1->setText(QStringLiteral("deeper"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(second), white);
         QCOMPARE(CurrentFolder::folder(), tree.windowsPath("inner/deeper"));
     }
 
     void aMissingDriveIsToldAndTheBoxEmptied() {
         frmMain* window = openFrame();
+        QVERIFY(settled());
         QString letter;
         for (char c = 'Z'; c > 'C'; --c)
             if (!DriveTable::current().find(QChar(c)))
                 letter = QChar(c);
         QVERIFY(!letter.isEmpty());
         window->Text1->setText(letter + QStringLiteral(":\\x"));
+        QVERIFY(settled());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("That drive does not exist")});
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Foldertrek"));
         QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::None);
@@ -119,8 +132,10 @@ private slots:
         ProgramEndRecorder ends;
         FixtureTree tree;
         frmMain* window = throughHostFaults(openFrame());
+        QVERIFY(settled());
         HostFaults::failFolderChange(tree.windowsPath(), 57);
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("57")});
         QCOMPARE(m_boxes.boxes[0].buttons, MessageBoxes::Buttons::Ok);
         QCOMPARE(ends.count(), 0);
@@ -290,17 +305,21 @@ private slots:
         QTRY_VERIFY(window->Text1->hasFocus());
         window->Text1->clear();
         QTest::keyClicks(window->Text1, tree.hostPath("sub"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         QCOMPARE(window->Text1->text(), tree.hostPath("sub"));
         QTest::keyClick(window->Text1, Qt::Key_Tab);
         QTRY_VERIFY(!window->Text1->hasFocus());
+        QVERIFY(settled());
         QCOMPARE(window->Text1->text(), tree.windowsPath("sub"));
         QCOMPARE(pathBoxColour(window), white);
 
         window->Text1->clear();
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), red);
         window->mnuSearch->trigger();
-        QTRY_VERIFY(!window->isScanning());
+        QVERIFY(settled());
+        QVERIFY(!window->isScanning());
         QCOMPARE(m_boxes.texts(),
                  QStringList{QStringLiteral(
                      "The folder / drive entered is not valid or could not be found.")});

@@ -158,7 +158,9 @@ private slots:
         const QStringList before = entriesBelow(tree.hostPath());
 
         frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
+        QVERIFY(settled());
         const DialogVisit visit = saveTyping(window, {typed});
+        QVERIFY(settled());
 
         QCOMPARE(visit.foldersShown, QStringList{tree.hostPath("shown")});
         QVERIFY(!visit.stillOpen);
@@ -204,7 +206,9 @@ private slots:
         const QStringList before = entriesBelow(tree.hostPath());
 
         frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
+        QVERIFY(settled());
         const DialogVisit visit = saveTyping(window, {typed});
+        QVERIFY(settled());
 
         QVERIFY(!visit.stillOpen);
         QCOMPARE(m_boxes.texts(), QStringList{box});
@@ -217,8 +221,10 @@ private slots:
         tree.folder("shown").folder("out");
         mapDriveK(tree);
         frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\shown"));
+        QVERIFY(settled());
         const DialogVisit visit =
             saveTyping(window, {QStringLiteral("K:\\out"), QStringLiteral("w.txt")});
+        QVERIFY(settled());
         QCOMPARE(visit.foldersShown, (QStringList{tree.hostPath("shown"), tree.hostPath("out")}));
         QCOMPARE(contentOf(tree.hostPath("out/w.txt")), report);
         QCOMPARE(window->CommonDialog1->Filename, QStringLiteral("K:\\out\\w.txt"));
@@ -255,8 +261,10 @@ private slots:
         }
         mapDriveK(tree);
         frmMain* window = windowShowing(openFrame(), QStringLiteral("K:\\"));
+        QVERIFY(settled());
         m_boxes.answers << (yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
         const DialogVisit visit = saveTyping(window, {QStringLiteral("out\\r.txt")});
+        QVERIFY(settled());
 
         QVERIFY(!m_boxes.boxes.isEmpty());
         const MessageBoxes::Box& question = m_boxes.boxes.constFirst();
@@ -289,7 +297,9 @@ private slots:
         FixtureTree tree;
         tree.folder("out");
         frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
+        QVERIFY(settled());
         const DialogVisit visit = saveTyping(window, {QStringLiteral("r")}, choice);
+        QVERIFY(settled());
         QVERIFY(!visit.stillOpen);
         QCOMPARE(entriesBelow(tree.hostPath()), (QStringList{"out", written}));
         QVERIFY(contentOf(tree.hostPath(written)).startsWith(start));
@@ -303,8 +313,10 @@ private slots:
         tree.rawFolder("", "D\xff").rawFolder("", "D\xef\xbf\xbd");
         const QString shown = tree.windowsPath() + QStringLiteral("\\D\uF7FF");
         frmMain* window = windowShowing(openFrame(), shown);
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), white);
         const DialogVisit visit = saveTyping(window, {QStringLiteral("w.txt")});
+        QVERIFY(settled());
         QVERIFY(!visit.stillOpen);
         QCOMPARE(m_boxes.texts(), QStringList());
         QCOMPARE(window->CommonDialog1->Filename, shown + QStringLiteral("\\w.txt"));
@@ -317,7 +329,9 @@ private slots:
         FixtureTree tree;
         tree.folder("out");
         frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
+        QVERIFY(settled());
         const DialogVisit visit = saveTyping(window, {QStringLiteral("r.txt")}, 2);
+        QVERIFY(settled());
         QVERIFY(contentOf(tree.hostPath("out/r.txt")).startsWith("{\\rtf1"));
         QCOMPARE(window->CommonDialog1->FilterIndex, 2);
     }
@@ -330,6 +344,7 @@ private slots:
             .file("out/notes.txt", 10)
             .folder("out/sub");
         frmMain* window = windowShowing(openFrame(), tree.windowsPath("out"));
+        QVERIFY(settled());
         bool checked = false;
         const auto look = [&](QFileDialog* dialog) {
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));

@@ -58,6 +58,7 @@ private slots:
             dialog.FilterIndex = choice;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         QCOMPARE(seen.DialogTitle, QStringLiteral("Save Information"));
         QCOMPARE(seen.InitDir, QStringLiteral("C:\\tmp"));
         QCOMPARE(seen.Filter, QStringLiteral("Text File (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf|"
@@ -85,6 +86,7 @@ private slots:
             dialog.FilterIndex = 0;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         QVERIFY(QDir(folder.path()).isEmpty());
         QVERIFY(m_boxes.boxes.isEmpty());
         QCOMPARE(window->RichTextBox1->bytes(), sampleText);
@@ -103,6 +105,7 @@ private slots:
             dialog.FilterIndex = 1;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         QCOMPARE(readAll(folder.filePath("r.txt")), QByteArrayLiteral("new\n"));
     }
 
@@ -118,6 +121,7 @@ private slots:
             dialog.FilterIndex = 2;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         QProcess process;
         // unrtf's text output is ASCII only; its HTML output keeps every character as an entity.
         process.start(unrtf, {QStringLiteral("--html"), folder.filePath("r.rtf")});
@@ -152,6 +156,7 @@ private slots:
             dialog.FilterIndex = 2;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         const QByteArray written = readAll(folder.filePath("r.rtf"));
         const QByteArray header = "{\\fonttbl{\\f0\\fnil " + shown.family().toUtf8() +
                                   ";}}\n\\uc1\\pard\\plain\\f0\\fs" +
@@ -176,6 +181,7 @@ private slots:
             dialog.FilterIndex = 1;
         });
         window->mnuFileSaveInfo->trigger();
+        QVERIFY(settled());
         QCOMPARE(m_boxes.boxes.size(), 1);
         QVERIFY(m_boxes.boxes[0].text.startsWith(
             QStringLiteral("The file \"%1\" could not be written.\n")

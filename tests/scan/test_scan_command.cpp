@@ -31,11 +31,6 @@ QString report(const frmMain* window) {
     return QString::fromUtf8(window->RichTextBox1->bytes());
 }
 
-void scan(frmMain* window, const QString& pathBox) {
-    window->Text1->setText(pathBox);
-    window->Command1_Click();
-}
-
 }  // namespace
 
 class ScanCommandTest : public WindowTest {
@@ -73,10 +68,13 @@ private slots:
         const auto scanned = [this](const QString& text) {
             frmMain* window = openFrame();
             window->Text1->setText(QStringLiteral("C:\\"));
+            if (!settled())
+                return QStringList{QStringLiteral("the path check did not answer")};
             QStringList captions;
             connect(window, &QWidget::windowTitleChanged, window,
                     [&captions](const QString& title) { captions << title; });
-            scan(window, text);
+            if (!typeAndScan(window, text))
+                return QStringList{QStringLiteral("the scan did not end")};
             const QStringList seen{
                 report(window), treeOutline(window->TreeView1->model()).join(u'\n'),
                 captions.mid(1).join(u'\n'), window->Text1->text(), window->caption()};
@@ -96,7 +94,7 @@ private slots:
         tree.symlink("link", tree.hostPath("sub"));
         frmMain* window = openFrame();
         const QString root = tree.windowsPath();
-        scan(window, root);
+        QVERIFY(typeAndScan(window, root));
 
         QVERIFY(m_boxes.boxes.isEmpty());
         // Sub-folders first, each followed by what is below it, then the folder's own files;
@@ -138,7 +136,7 @@ private slots:
         connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
         const QString root = tree.windowsPath();
-        scan(window, root);
+        QVERIFY(typeAndScan(window, root));
         QString nodes = root + '\n';
         for (const QString& file : files)
             nodes += root + '\\' + file + '\n';
@@ -155,7 +153,7 @@ private slots:
         m_sandbox.setRaw("Drives/K", tree.hostPath());
         DriveTable::reload();
         frmMain* window = openFrame();
-        scan(window, QStringLiteral("k:"));
+        QVERIFY(typeAndScan(window, QStringLiteral("k:")));
         QCOMPARE(window->Text1->text(), QStringLiteral("K:\\"));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{"K:\\", "  WINDOWS", "    win.ini", "  a.txt"}));
@@ -179,7 +177,7 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath() + suffix);
+        QVERIFY(typeAndScan(window, tree.windowsPath() + suffix));
         QCOMPARE(window->Text1->text(), tree.windowsPath());
         QCOMPARE(window->windowTitle(), tree.windowsPath());
         QCOMPARE(treeOutline(window->TreeView1->model()).first(), tree.windowsPath());
@@ -190,7 +188,7 @@ private slots:
         FixtureTree tree;
         frmMain* window = openFrame();
         const QString missing = tree.windowsPath("missing");
-        scan(window, missing);
+        QVERIFY(typeAndScan(window, missing));
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(m_boxes.boxes[0].text,
                  QStringLiteral("The folder / drive entered is not valid or could not be found."));
@@ -207,7 +205,7 @@ private slots:
         FixtureTree tree;
         tree.file("child.txt");
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath() + QStringLiteral("\\."));
+        QVERIFY(typeAndScan(window, tree.windowsPath() + QStringLiteral("\\.")));
         QCOMPARE(m_boxes.texts(), QStringList{QStringLiteral("Unable to find that directory")});
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
         QCOMPARE(m_boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
@@ -220,10 +218,12 @@ private slots:
         tree.folder("a").folder("b").folder("c").folder("d");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         QStringList captions;
         connect(window, &QWidget::windowTitleChanged, window,
                 [&](const QString& title) { captions << title; });
         window->Command1_Click();
+        QVERIFY(settled());
         QCOMPARE(captions, (QStringList{tree.windowsPath() + '\\', QString(), "25.00% Loaded...",
                                         "50.00% Loaded...", "75.00% Loaded...", "100.00% Loaded...",
                                         "20.00%  Loaded Results...", "40.00%  Loaded Results...",
@@ -237,8 +237,8 @@ private slots:
         second.folder("two");
         frmMain* a = openFrame();
         frmMain* b = scanWindows().openSecondary();
-        scan(a, first.windowsPath());
-        scan(b, second.windowsPath());
+        QVERIFY(typeAndScan(a, first.windowsPath()));
+        QVERIFY(typeAndScan(b, second.windowsPath()));
         QCOMPARE(treeOutline(a->TreeView1->model()),
                  (QStringList{first.windowsPath(), "  one.txt"}));
         QCOMPARE(treeOutline(b->TreeView1->model()), (QStringList{second.windowsPath(), "  two"}));
@@ -257,7 +257,7 @@ private slots:
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
         };
-        scan(window, tree.windowsPath());
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed", "  open", "    x.txt"}));
         QVERIFY(report(window).startsWith(reportHeader(tree.windowsPath(), 2, 1)));
@@ -280,7 +280,7 @@ private slots:
             closed << tree.windowsPath(name);
         }
         frmMain* window = throughHostFaults(openFrame());
-        scan(window, tree.windowsPath());
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(m_boxes.boxes.size(), 1);
         const MessageBoxes::Box& box = m_boxes.boxes[0];
         QCOMPARE(box.text, QStringLiteral("8 folders could not be read and were skipped:\n") +
@@ -298,7 +298,7 @@ private slots:
         const QString shut = tree.windowsPath("shut");
         HostFaults::failFolderListing(shut, EACCES);
         frmMain* window = throughHostFaults(openFrame());
-        scan(window, shut);
+        QVERIFY(typeAndScan(window, shut));
         QCOMPARE(
             m_boxes.texts(),
             QStringList{QStringLiteral("1 folder could not be read and was skipped:\n") + shut});
@@ -318,7 +318,7 @@ private slots:
                                                                  QFile::ExeOther |
                                                                  QFile::WriteOwner));
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath("shut"));
+        QVERIFY(typeAndScan(window, tree.windowsPath("shut")));
         QFile::setPermissions(tree.hostPath("shut"),
                               QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(m_boxes.texts(),
@@ -333,7 +333,7 @@ private slots:
         tree.file("closed/secret.txt");
         tree.lockFolder("closed");
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath());
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed"}));
         QCOMPARE(m_boxes.boxes.size(), 1);
@@ -343,8 +343,10 @@ private slots:
         FixtureTree tree;
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("nothing"));
+        QVERIFY(settled());
         QVERIFY(!window->Command1->isEnabled());
         window->mnuSearch->trigger();
+        QVERIFY(settled());
         QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("nothing")});
         QCOMPARE(m_boxes.boxes.size(), 1);
         QCOMPARE(m_boxes.boxes[0].title, QStringLiteral("Error"));
@@ -355,15 +357,20 @@ private slots:
         tree.file("f.txt");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         QTest::keyClick(window->Text1, Qt::Key_Return);
+        QVERIFY(settled());
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  f.txt"}));
         // In the tree too; but not while the scan button is disabled.
         tree.file("g.txt");
         QTest::keyClick(window->TreeView1, Qt::Key_Enter);
+        QVERIFY(settled());
         QCOMPARE(treeOutline(window->TreeView1->model()).size(), 3);
         window->Text1->setText(tree.windowsPath("gone"));
+        QVERIFY(settled());
         QTest::keyClick(window->TreeView1, Qt::Key_Return);
+        QVERIFY(settled());
         QCOMPARE(treeOutline(window->TreeView1->model()).size(), 3);
     }
 
@@ -371,8 +378,8 @@ private slots:
         FixtureTree tree;
         tree.file("f.txt");
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath());
-        scan(window, tree.windowsPath("none"));
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
+        QVERIFY(typeAndScan(window, tree.windowsPath("none")));
         QCOMPARE(treeOutline(window->TreeView1->model()), QStringList{tree.windowsPath("none")});
         QVERIFY(window->RichTextBox1->isEmpty());
         QVERIFY(!window->mnuFileSaveInfo->isEnabled());
@@ -384,7 +391,7 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             tree.file(QStringLiteral("f%1").arg(i, 5, 10, QChar('0')));
         frmMain* window = openFrame();
-        scan(window, tree.windowsPath());
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QVERIFY(m_boxes.boxes.isEmpty());
         const QString text = report(window);
         QVERIFY(text.startsWith(reportHeader(tree.windowsPath(), 0, 40000)));

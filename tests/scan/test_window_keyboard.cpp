@@ -72,8 +72,7 @@ private slots:
         FixtureTree tree;
         tree.folder("sub").file("sub/inner.txt", 10).file("a.txt", 1500).file("b.txt", 2000);
         frmMain* window = openFrame();
-        window->Text1->setText(tree.windowsPath());
-        window->Command1_Click();
+        QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(fileBoxCaption(), QStringLiteral("(none)"));  // a scan alone fills nothing
         window->TreeView1->setFocus();
         window->TreeView1->setCurrentIndex(window->TreeView1->model()->index(0, 0));

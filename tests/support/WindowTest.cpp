@@ -40,6 +40,14 @@ void WindowTest::cleanup() {
     HostFaults::clear();
 }
 
+bool typeAndScan(frmMain* window, const QString& text) {
+    window->Text1->setText(text);
+    if (!settled())
+        return false;
+    window->Command1_Click();
+    return settled();
+}
+
 bool settled(int timeoutMs) {
     return QTest::qWaitFor(
         [] { return DriveAsk::questionsWaiting() == 0 && FolderScan::runsInProgress() == 0; },

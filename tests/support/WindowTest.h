@@ -52,3 +52,8 @@ private:
 // no scan runs: the answers of the path checks, the file box, the dialogs, the saves and the
 // scans have all been shown. False when that takes longer than `timeoutMs`.
 [[nodiscard]] bool settled(int timeoutMs = 20000);
+
+// Types `text` into the window's path box and, once its check has answered, runs the scan command
+// as its button does; waits until the scan has ended. False when either took longer than
+// settled() waits.
+[[nodiscard]] bool typeAndScan(frmMain* window, const QString& text);

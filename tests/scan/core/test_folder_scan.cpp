@@ -53,6 +53,16 @@ private:
     QString m_pathBox;
 };
 
+// Runs the scan in the window and waits, the event loop turning, until it has ended either way
+// (the walk runs on a thread and the steps after it come later). False when it has not ended in
+// time.
+[[nodiscard]] bool runToItsEnd(FolderScan& scan, RecordingWindow& window) {
+    QSignalSpy completed(&scan, &FolderScan::completed);
+    QSignalSpy aborted(&scan, &FolderScan::aborted);
+    scan.run(window);
+    return QTest::qWaitFor([&] { return completed.size() + aborted.size() > 0; });
+}
+
 }  // namespace
 
 class FolderScanTest : public QObject {
@@ -128,7 +138,9 @@ private slots:
                 [&](const QString& caption) { captions << caption; });
 
         scan.run(window);
+        QVERIFY(scan.isRunning());  // the walk goes on after run() has returned
 
+        QTRY_COMPARE(completed.size() + aborted.size(), 1);
         QCOMPARE(completed.size(), 1);
         QCOMPARE(completed[0][0].toString(), path);
         QCOMPARE(aborted.size(), 0);
@@ -173,6 +185,7 @@ private slots:
 
         scan.run(window);
 
+        QTRY_COMPARE(completed.size() + aborted.size(), 1);
         QCOMPARE(aborted.size(), 1);
         QCOMPARE(completed.size(), 0);
         QVERIFY(scan.failure());
@@ -193,22 +206,23 @@ private slots:
         RecordingWindow window(fixture.windowsPath());
         FolderScan scan;
         scan.setReaders(HostFaults::readers());
-        scan.run(window);
+        QVERIFY(runToItsEnd(scan, window));
         QVERIFY(!scan.failure());
         QCOMPARE(scan.unreadableCount(), 1);
         QCOMPARE(scan.unreadablePaths(), QStringList{fixture.windowsPath("closed")});
 
         // The next scan starts from nothing.
         HostFaults::clear();
-        scan.run(window);
+        QVERIFY(runToItsEnd(scan, window));
+        QVERIFY(!scan.failure());
         QCOMPARE(scan.unreadableCount(), 0);
         QVERIFY(scan.unreadablePaths().isEmpty());
         QCOMPARE(scan.counters().folderCount, 2);
         QCOMPARE(scan.counters().fileCount, 2);
     }
 
-    // The window's repaints let the event loop turn inside a scan; a command that arrives
-    // meanwhile is ignored rather than started over the running one.
+    // The event loop turns while a scan runs; a command that arrives meanwhile is ignored rather
+    // than started over the running one.
     void aRunInsideARunIsIgnored() {
         FixtureTree fixture;
         fixture.folder("a").folder("b");
@@ -223,8 +237,12 @@ private slots:
             scan.run(window);
         });
         scan.run(window);
+        QTRY_COMPARE(completed.size(), 1);
         QVERIFY(insideRuns > 0);
         QVERIFY(runningInside);
+        // No second run was started after the first ended.
+        QTest::qWait(0);
+        QVERIFY(!scan.isRunning());
         QCOMPARE(completed.size(), 1);
         QCOMPARE(window.steps.count(QStringLiteral("empty results")), 1);
         QCOMPARE(scan.tree().count(), 3u);

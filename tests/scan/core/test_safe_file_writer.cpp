@@ -409,6 +409,41 @@ private slots:
         QCOMPARE(asked, 0);
     }
 
+    // A text handed over in one piece is written a part at a time and asked about between the
+    // parts (the asking is what tells that a slow drive still answers), so it can be given up in
+    // the middle, leaving nothing behind.
+    void oneBigPieceIsAskedAboutAsItIsWritten_data() {
+        QTest::addColumn<int>("noAt");  // the asking answered with no; 0 for none
+        QTest::newRow("written whole") << 0;
+        QTest::newRow("given up in the middle") << 3;
+    }
+    void oneBigPieceIsAskedAboutAsItIsWritten() {
+        QFETCH(int, noAt);
+        QTemporaryDir dir;
+        const QString fileName = windowsPathOf(dir.filePath("r.txt"));
+        const QByteArray text(qsizetype(40) << 20, 'x');
+        bool given = false;
+        const auto whole = [&] {
+            const bool first = !given;
+            given = true;
+            return first ? text : QByteArray();
+        };
+        int asked = 0;
+        const auto mayGoOn = [&](bool) { return ++asked != noAt; };
+        const QString failure =
+            SafeFileWriter::write(SafeFileWriter::targetOf(fileName), whole, mayGoOn);
+        if (noAt == 0) {
+            QCOMPARE(failure, QString());
+            // Before the piece, between its parts at least once, and before the file is placed.
+            QVERIFY2(asked >= 3, qPrintable(QString::number(asked)));
+            QCOMPARE(contentOf(dir.filePath("r.txt")), text);
+        } else {
+            QCOMPARE(asked, noAt);
+            QCOMPARE(failure, expectedFailure(fileName, QStringLiteral("The save was given up.")));
+            QCOMPARE(snapshot(dir.path()), QStringList());
+        }
+    }
+
     // The target swapped for something else while the content is written (between the checks
     // and the rename): the save stops, and what was put there is not touched.
     void targetChangedWhileWriting_data() {
