@@ -207,6 +207,17 @@ void frmMain::writePathBox(const QString& text) {
     }
 }
 
+void frmMain::rewritePathBox(const QString& text) {
+    const PathAnswer known = m_lastPathAnswer;
+    if (known.valid && known.text == text && Text1->text() == text && !isCheckingPath()) {
+        showPathCheck(known.target, known.failureNumber);
+        if (Text1->text() == text)
+            m_lastPathAnswer = known;
+        return;
+    }
+    writePathBox(text);
+}
+
 QString frmMain::caption() const {
     QString text = windowTitle();
     return text.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
@@ -300,7 +311,7 @@ void frmMain::Command2_Click() {
     if (isScanning())
         return;  // reached by its menu item in the frame's menu bar during a scan
     BrowseCommand::run(
-        Text1, [this](const QString& text) { writePathBox(text); },
+        Text1, [this](const QString& text) { rewritePathBox(text); },
         [this](std::function<void(bool)> then) {
             if (isCheckingPath())
                 m_afterPathCheck = std::move(then);

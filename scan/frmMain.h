@@ -95,6 +95,9 @@ public:
     // Writes the path box from code. Its path check runs as part of the write, also when the
     // text stays the same.
     void writePathBox(const QString& text);
+    // The same as a command's own step (the scan's first, Browse's first): a text the check
+    // has just answered for is shown with that answer again, without asking its drive twice.
+    void rewritePathBox(const QString& text);
     // The window's caption exactly as set (Qt would take "[*]" in a title for a placeholder).
     [[nodiscard]] QString caption() const;
     void setCaption(const QString& caption);

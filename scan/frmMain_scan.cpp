@@ -34,19 +34,7 @@ public:
     ScanSteps(frmMain& window, FolderScan& scan) : m_window(window), m_scan(scan) {}
 
     QString pathBoxText() const override { return m_window.Text1->text(); }
-    // The first step's write: a text the check has just answered for is shown with that answer
-    // again, without asking its drive a second time.
-    void writePathBox(const QString& text) override {
-        const frmMain::PathAnswer known = m_window.m_lastPathAnswer;
-        if (known.valid && known.text == text && m_window.Text1->text() == text &&
-            !m_window.isCheckingPath()) {
-            m_window.showPathCheck(known.target, known.failureNumber);
-            if (m_window.Text1->text() == text)
-                m_window.m_lastPathAnswer = known;
-            return;
-        }
-        m_window.writePathBox(text);
-    }
+    void writePathBox(const QString& text) override { m_window.rewritePathBox(text); }
     void whenPathChecked(std::function<void(bool)> then) override {
         if (m_window.isCheckingPath())
             m_window.m_afterPathCheck = std::move(then);

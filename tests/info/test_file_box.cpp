@@ -178,7 +178,9 @@ private slots:
         tree.file("a.txt", 1500).folder("sub");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         window->Command1_Click();
+        QVERIFY(settled());
         const QPoint placed = frmFile::box()->pos();
 
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
@@ -192,6 +194,7 @@ private slots:
 
         // "Open" hands over the item itself, also once another folder is the current one.
         window->Text1->setText(QStringLiteral("C:\\"));
+        QVERIFY(settled());
         QTest::mouseClick(box->Label3, Qt::LeftButton);
         QVERIFY(answersArrived());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("a.txt")});
@@ -226,7 +229,9 @@ private slots:
             .file("T/sub/deeper/notes.txt", 7);
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("T"));
+        QVERIFY(settled());
         window->Command1_Click();
+        QVERIFY(settled());
         QVERIFY(m_boxes.boxes.isEmpty());
         window->TreeView1->expandAll();
 
@@ -313,7 +318,9 @@ private slots:
         QVERIFY(!frmFile::isShown());
         QVERIFY(!window->mnuViewFileInfoBox->isChecked());
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         window->Command1_Click();
+        QVERIFY(settled());
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("a.txt")));
         QVERIFY(answersArrived());
         QVERIFY(frmFile::isLoaded());

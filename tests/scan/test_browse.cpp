@@ -132,6 +132,7 @@ private slots:
             relative.isEmpty() ? QStringLiteral("C:\\") : tree.windowsPath(relative);
         frmMain* window = openFrame();
         window->Text1->setText(folder);
+        QVERIFY(settled());
         QStringList pathChecks;
         connect(window->Text1, &QLineEdit::textChanged, window,
                 [&](const QString& text) { pathChecks << text; });
@@ -163,6 +164,7 @@ private slots:
         tree.folder("pick");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("pick").replace(u'\\', u'/'));
+        QVERIFY(settled());
         const PickerSeen seen = browse([&] { window->mnuGotoBrowse->trigger(); },
                                        [](frmBrowse* picker) {
                                            doubleClick(picker, QStringLiteral("C:\\"));
@@ -180,6 +182,7 @@ private slots:
         FixtureTree tree;
         tree.folder("pick/sub");
         openFrame();
+        QVERIFY(settled());
         CurrentFolder::change(tree.windowsPath("pick"));
         std::optional<QString> answer;
         browse([&] { answer = frmBrowse::picker()->showModal(); },
@@ -207,6 +210,7 @@ private slots:
         tree.file("at/file.txt").symlink("at/link", tree.hostPath("at/b"));
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("at"));
+        QVERIFY(settled());
         QSize size;
         bool frameless = false, modal = false, owned = false, anyDefault = true;
         const PickerSeen seen = browse(
@@ -237,6 +241,7 @@ private slots:
         tree.folder("top/one/two").folder("top/other");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("top"));
+        QVERIFY(settled());
         PickerSeen afterOpen;
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
@@ -255,6 +260,7 @@ private slots:
         tree.folder("top/one");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("top"));
+        QVERIFY(settled());
         bool stillOpen = false;
         QString afterEnter;
         browse([&] { window->Command2->click(); },
@@ -280,7 +286,9 @@ private slots:
         frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\inner"));  // D:'s own current folder
         window->Text1->setText(tree.windowsPath());          // back on C:
+        QVERIFY(settled());
         window->Text1->setText(QStringLiteral("D:\\missing"));
+        QVERIFY(settled());
         QCOMPARE(pathBoxColour(window), red);
         m_boxes.reset();
         const PickerSeen seen = browse([&] { window->Command2->click(); },
@@ -300,10 +308,12 @@ private slots:
         tree.folder("here");
         frmMain* window = throughHostFaults(openFrame());
         window->Text1->setText(tree.windowsPath("here"));  // the current folder
+        QVERIFY(settled());
         // A folder of D: in the box, already normalised, that the path check did not accept;
         // then the drive goes away.
         HostFaults::failFolderChange(QStringLiteral("D:\\second"), ErrorNumber::PathNotFound);
         window->Text1->setText(QStringLiteral("D:\\second\\"));
+        QVERIFY(settled());
         m_sandbox.setRaw("Drives/D", QString());
         DriveTable::reload();
         m_boxes.reset();
@@ -325,8 +335,10 @@ private slots:
         tree.folder("broken");
         frmMain* window = throughHostFaults(openFrame());
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         HostFaults::failFolderListing(tree.windowsPath("broken"), EIO);
         window->Text1->setText(tree.windowsPath("broken"));
+        QVERIFY(settled());
         m_boxes.reset();
         const PickerSeen seen =
             browse([&] { window->Command2->click(); }, [](frmBrowse* picker) { clickOk(picker); });
@@ -345,6 +357,7 @@ private slots:
         frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\inner\\deeper"));
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         PickerSeen onD, backOnC;
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
@@ -371,6 +384,7 @@ private slots:
         frmMain* window = throughHostFaults(openFrame());
         CurrentFolder::change(QStringLiteral("D:\\inner"));
         window->Text1->setText(tree.windowsPath("mine"));
+        QVERIFY(settled());
         HostFaults::failFolderListing(QStringLiteral("D:\\inner"), ENOMEDIUM);
         HostFaults::failFolderListing(QStringLiteral("D:\\"), ENOMEDIUM);
         PickerSeen onD, backOnC;
@@ -398,6 +412,7 @@ private slots:
         frmMain* window = openFrame();
         CurrentFolder::change(QStringLiteral("D:\\second"));
         window->Text1->setText(tree.windowsPath());
+        QVERIFY(settled());
         QVERIFY(QDir(m_other.hostPath("second")).removeRecursively());
         PickerSeen onD;
         browse([&] { window->Command2->click(); },
@@ -417,8 +432,10 @@ private slots:
         tree.folder("first").folder("second/sub");
         frmMain* primary = openFrame();
         primary->Text1->setText(tree.windowsPath("first"));
+        QVERIFY(settled());
         frmMain* secondary = scanWindows().openSecondary();
         secondary->Text1->setText(tree.windowsPath("second"));
+        QVERIFY(settled());
         browse([&] { secondary->mnuGotoBrowse->trigger(); },
                [](frmBrowse* picker) {
                    doubleClick(picker, QStringLiteral("sub"));
