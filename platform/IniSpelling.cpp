@@ -352,6 +352,7 @@ QByteArray escapedValue(const QString& value) {
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     bool needsQuotes = false;
     bool hexAfter = false;  // a hex digit right after a numeric escape is escaped too
+    bool encodedAny = false;
     for (const QChar qch : std::as_const(text)) {
         const char16_t ch = qch.unicode();
         if (ch == ';' || ch == ',' || ch == '=')
@@ -374,11 +375,14 @@ QByteArray escapedValue(const QString& value) {
         } else if (ch == '"' || ch == '\\') {
             spelled += '\\';
             spelled += char(ch);
-        } else if (ch <= 0x1F) {
+        } else if (ch <= 0x1F || (ch == 0xFEFF && !encodedAny)) {
+            // A reader's UTF-8 decoder takes a U+FEFF that comes first for a byte order mark
+            // and drops it (QSettings loses it so): that one is escaped.
             spelled += "\\x" + QByteArray::number(ch, 16);
             hexAfter = true;
         } else {
             spelled += toUtf8(QStringView(&qch, 1));
+            encodedAny = true;
         }
     }
     if (needsQuotes || spelled.startsWith(' ') || spelled.endsWith(' '))

@@ -66,6 +66,25 @@ private slots:
         QTest::newRow("low alone") << "a" + QString(low) + "b" << QStringLiteral(u"a\uFFFDb");
         QTest::newRow("pair swapped") << QString(low) + high << QStringLiteral(u"\uFFFD");
     }
+
+    // A U+FEFF that a file's UTF-8 would begin a value with reads as a byte order mark, which
+    // QSettings drops; the store writes it as an escape, and both read it back.
+    void aLeadingZeroWidthNoBreakSpaceIsKept_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("first") << QStringLiteral(u"\uFEFFabc");
+        QTest::newRow("after an escape") << QStringLiteral(u"\n\uFEFF1");
+        QTest::newRow("quoted") << QStringLiteral(u"\uFEFF, b");
+        QTest::newRow("twice") << QStringLiteral(u"\uFEFF\uFEFF");
+    }
+    void aLeadingZeroWidthNoBreakSpaceIsKept() {
+        QFETCH(QString, value);
+        SettingsFile store(path());
+        QVERIFY(store.setValue("S", "k", value));
+        QCOMPARE(qsettingsReads(path(), "S/k"), value);
+        SettingsFile restarted(path());
+        restarted.refresh();
+        QCOMPARE(restarted.value("S", "k"), value);
+    }
     void loneSurrogatesAsQSettingsHasThem() {
         QFETCH(QString, value);
         QFETCH(QString, read);
