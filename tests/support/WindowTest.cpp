@@ -1,6 +1,7 @@
 #include "WindowTest.h"
 
 #include "app/ScanWindows.h"
+#include "common/ProgramTranslations.h"
 #include "platform/DriveAsk.h"
 #include "scan/core/FolderScan.h"
 #include "support/HostFaults.h"
@@ -9,7 +10,11 @@
 
 #include <QTest>
 
-WindowTest::WindowTest() = default;
+// The windows' texts as the program shows them in English: it installs its translations at
+// start, English's forms of the texts with a count among them.
+WindowTest::WindowTest() {
+    ProgramTranslations::install(QLocale(QLocale::English, QLocale::UnitedStates));
+}
 
 WindowTest::~WindowTest() = default;
 
