@@ -54,21 +54,19 @@ struct FolderScan::ModelReset {
 
 namespace {
 
-// Thrown inside a walk whose scan was stopped, to end it early.
-struct WalkStopped {};
-
 void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan) {
     try {
         FolderWalk walk(*job.fileSystem, job.tree, job.counters, *job.threads);
+        // A stopped scan's walk ends at once, and its read-ahead with it, unless a drive call
+        // holds them.
+        walk.setStop(link.stopSignal());
         // The caption shows only the first level's progress: deeper folders do not move it.
         walk.setProgress([&link, scan](qint64 started, qint64 total) {
             const QString caption = NumberFormat::percent(double(started) / double(total)) +
                                     FolderScan::tr(" Loaded...");
             link.post([scan, caption] { emit scan->progress(caption); });
         });
-        walk.setEntering([&job, &link](const char* name, std::size_t length) {
-            if (link.abandoned())
-                throw WalkStopped();
+        walk.setEntering([&job](const char* name, std::size_t length) {
             job.tell();
             const std::lock_guard<std::mutex> lock(job.nameMutex);
             job.folderBeingRead = QByteArray(name, qsizetype(length));
@@ -84,7 +82,7 @@ void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan
     } catch (const std::system_error&) {
         // Not even the threads a walk cannot do without could be had.
         job.failure = Failure::fromNumber(ErrorNumber::OutOfMemory);
-    } catch (const WalkStopped&) {
+    } catch (const StopSignal::Stopped&) {
         // Nobody looks at what it found.
     }
     job.tell();

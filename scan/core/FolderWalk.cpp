@@ -133,7 +133,7 @@ void FolderWalk::startListings(const QByteArray& rootHost) {
     if (plan.threads > 0) {
         auto readAhead = std::make_unique<ReadAheadListings>(
             m_handles, *m_reader, m_tally, m_threads, plan.threads, plan.holdLimit,
-            m_fileSystem.readers());
+            m_fileSystem.readers(), m_stop);
         m_readAheadThreadsUsed = readAhead->workers();
         if (m_readAheadThreadsUsed > 0) {
             m_listings = std::move(readAhead);
@@ -159,6 +159,7 @@ FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
 }
 
 void FolderWalk::enterNextSubFolder(std::size_t depth) {
+    m_stop.throwIfStopped();
     Frame& frame = m_frames[depth];
     const bool enter = depth > 0 || !m_rootOnPseudoFileSystem;
     const std::uint32_t index = frame.next++;

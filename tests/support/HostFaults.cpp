@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <QWaitCondition>
 #include <QStringList>
 #include <optional>
 
@@ -58,6 +60,33 @@ public:
         QMutexLocker lock(&m_mutex);
         listing.clear();
         change.clear();
+        releaseLocked();
+    }
+    void hold(const QString& windowsPath) {
+        QMutexLocker lock(&m_mutex);
+        m_held.insert(canonical(windowsPath));
+    }
+    void release() {
+        QMutexLocker lock(&m_mutex);
+        releaseLocked();
+    }
+    [[nodiscard]] int waiting() const {
+        QMutexLocker lock(&m_mutex);
+        return m_waiting;
+    }
+    // Waits while the open folder fd is held.
+    void waitIfHeld(int fd) const {
+        QMutexLocker lock(&m_mutex);
+        if (m_held.isEmpty())
+            return;
+        const std::optional<QString> path = windowsPathOf(fd);
+        if (!path || !m_held.contains(*path))
+            return;
+        const unsigned generation = m_releases;
+        ++m_waiting;
+        while (m_releases == generation)
+            m_released.wait(&m_mutex);
+        --m_waiting;
     }
 
     [[nodiscard]] std::unique_ptr<DirectoryReader> make() const override {
@@ -77,10 +106,10 @@ public:
         QMutexLocker lock(&m_mutex);  // the drive table is asked from one thread at a time
         if (listing.isEmpty())
             return std::nullopt;
-        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
-        if (hostPath.isEmpty())
+        const std::optional<QString> path = windowsPathOf(fd);
+        if (!path)
             return std::nullopt;
-        const auto found = listing.constFind(WinPath::fromHost(QFile::encodeName(hostPath)));
+        const auto found = listing.constFind(*path);
         if (found == listing.cend())
             return std::nullopt;
         return found.value();
@@ -90,7 +119,24 @@ public:
     QHash<QString, int> change;
 
 private:
+    // Under the lock.
+    static std::optional<QString> windowsPathOf(int fd) {
+        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (hostPath.isEmpty())
+            return std::nullopt;
+        return WinPath::fromHost(QFile::encodeName(hostPath));
+    }
+    void releaseLocked() {
+        m_held.clear();
+        ++m_releases;
+        m_released.wakeAll();
+    }
+
     mutable QMutex m_mutex;
+    mutable QWaitCondition m_released;
+    QSet<QString> m_held;
+    mutable int m_waiting = 0;
+    unsigned m_releases = 0;
 };
 
 Faults& faults() {
@@ -99,6 +145,7 @@ Faults& faults() {
 }
 
 int FailingReader::read(int fd, DirectoryListing& listing) {
+    m_faults.waitIfHeld(fd);
     if (const std::optional<int> fault = m_faults.listingFault(fd)) {
         listing.clear();
         return *fault;
@@ -124,6 +171,18 @@ void failFolderListing(const QString& windowsPath, int hostErrno) {
 
 void failFolderChange(const QString& windowsPath, int failureNumber) {
     faults().add(faults().change, windowsPath, failureNumber);
+}
+
+void holdFolderListing(const QString& windowsPath) {
+    faults().hold(windowsPath);
+}
+
+int heldListings() {
+    return faults().waiting();
+}
+
+void releaseHeldListings() {
+    faults().release();
 }
 
 void clear() {

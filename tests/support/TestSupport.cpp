@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -47,4 +48,11 @@ ProgramEndRecorder::~ProgramEndRecorder() {
 
 bool runningAsRoot() {
     return ::geteuid() == 0;
+}
+
+int threadsOfThisProcess() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    if (!tasks.exists())
+        return -1;
+    return int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }

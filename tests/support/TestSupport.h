@@ -39,3 +39,7 @@ private:
 
 // True when the process runs as root, where file permissions do not stop reads.
 [[nodiscard]] bool runningAsRoot();
+
+// The threads this process has now, as the host counts them (/proc/self/task): threads that
+// ended are gone from it at once, joined or not. -1 where the host does not tell.
+[[nodiscard]] int threadsOfThisProcess();
