@@ -17,21 +17,21 @@ namespace {
 // The sets below are never destroyed: the mount watch's thread may be reading the host's mounts
 // with them while the program's statics go.
 const QSet<QString>& pseudoFileSystems() {
-    static const QSet<QString>* const types = new QSet<QString>{
-        QStringLiteral("proc"),        QStringLiteral("sysfs"),
-        QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
-        QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
-        QStringLiteral("securityfs"),  QStringLiteral("bpf"),
-        QStringLiteral("mqueue"),      QStringLiteral("pstore"),
-        QStringLiteral("configfs"),    QStringLiteral("fusectl"),
-        QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
-        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
-        QStringLiteral("selinuxfs"),   QStringLiteral("nfsd"),
-        QStringLiteral("rootfs"),      QStringLiteral("overlay"),
-        QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
-        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse")};
+    static const QSet<QString>* const types =
+        new QSet<QString>{QStringLiteral("proc"),        QStringLiteral("sysfs"),
+                          QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+                          QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
+                          QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
+                          QStringLiteral("securityfs"),  QStringLiteral("bpf"),
+                          QStringLiteral("mqueue"),      QStringLiteral("pstore"),
+                          QStringLiteral("configfs"),    QStringLiteral("fusectl"),
+                          QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
+                          QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+                          QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
+                          QStringLiteral("selinuxfs"),   QStringLiteral("nfsd"),
+                          QStringLiteral("rootfs"),      QStringLiteral("overlay"),
+                          QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
+                          QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse")};
     return *types;
 }
 

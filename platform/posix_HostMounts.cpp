@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <cerrno>
 #include <QFile>
 #include <QStorageInfo>
+#include <cerrno>
 
 namespace {
 

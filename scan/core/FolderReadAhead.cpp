@@ -108,8 +108,8 @@ FolderReadAhead::FolderReadAhead(const ThreadPolicy& policy, int threads, Handle
       m_stop(std::move(stop)) {
     // Counted before they start, so that one ending at once is never missed.
     m_shared->running = std::max(threads, 0);
-    m_workers = policy.startHelpers("read-ahead", threads,
-                                    [shared = m_shared](int) { shared->work(); });
+    m_workers =
+        policy.startHelpers("read-ahead", threads, [shared = m_shared](int) { shared->work(); });
     m_started = int(m_workers.size());
     {
         const std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -139,8 +139,8 @@ void FolderReadAhead::stop() {
         m_shared->workToDo.notify_all();
         // Idle workers end at once; one inside a read ends when the read returns, and is waited
         // for only while nobody has given the walk up.
-        m_shared->workerEnded.wait(
-            lock, [this] { return m_shared->running == 0 || m_stop.stopped(); });
+        m_shared->workerEnded.wait(lock,
+                                   [this] { return m_shared->running == 0 || m_stop.stopped(); });
         allEnded = m_shared->running == 0;
     }
     for (std::thread& worker : m_workers) {

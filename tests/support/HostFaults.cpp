@@ -7,11 +7,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
-#include <QWaitCondition>
 #include <QStringList>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -53,30 +52,30 @@ private:
 class Faults : public DirectoryReader::Kind, public CurrentFolder::EntryCheck {
 public:
     void add(QHash<QString, int>& faults, const QString& windowsPath, int value) {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         faults.insert(canonical(windowsPath), value);
     }
     void clear() {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         listing.clear();
         change.clear();
         releaseLocked();
     }
     void hold(const QString& windowsPath) {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_held.insert(canonical(windowsPath));
     }
     void release() {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         releaseLocked();
     }
     [[nodiscard]] int waiting() const {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         return m_waiting;
     }
     // Waits while the open folder fd is held.
     void waitIfHeld(int fd) const {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_held.isEmpty())
             return;
         const std::optional<QString> path = windowsPathOf(fd);
@@ -84,8 +83,7 @@ public:
             return;
         const unsigned generation = m_releases;
         ++m_waiting;
-        while (m_releases == generation)
-            m_released.wait(&m_mutex);
+        m_released.wait(lock, [this, generation] { return m_releases != generation; });
         --m_waiting;
     }
 
@@ -94,7 +92,7 @@ public:
     }
     [[nodiscard]] int failureNumber(const ResolvedPath& folder) const override {
         {
-            QMutexLocker lock(&m_mutex);
+            const std::lock_guard<std::mutex> lock(m_mutex);
             const auto found = change.constFind(folder.windowsPath());
             if (found != change.cend())
                 return found.value();
@@ -103,7 +101,8 @@ public:
     }
     // The fault for the open folder fd, found by the path the host gives for it.
     [[nodiscard]] std::optional<int> listingFault(int fd) const {
-        QMutexLocker lock(&m_mutex);  // the drive table is asked from one thread at a time
+        const std::lock_guard<std::mutex> lock(
+            m_mutex);  // the drive table is asked from one thread at a time
         if (listing.isEmpty())
             return std::nullopt;
         const std::optional<QString> path = windowsPathOf(fd);
@@ -129,11 +128,13 @@ private:
     void releaseLocked() {
         m_held.clear();
         ++m_releases;
-        m_released.wakeAll();
+        m_released.notify_all();
     }
 
-    mutable QMutex m_mutex;
-    mutable QWaitCondition m_released;
+    // std::mutex rather than QMutex: the thread sanitizer sees these waits (Qt's own wait
+    // conditions are not built with it).
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_released;
     QSet<QString> m_held;
     mutable int m_waiting = 0;
     unsigned m_releases = 0;

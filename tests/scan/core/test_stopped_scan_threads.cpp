@@ -1,8 +1,8 @@
 // The threads a stopped scan leaves behind: only those inside a drive call that has not returned,
 // however often a scan on the same stalled folder is started and stopped; each of them ends when
 // its drive answers.
-#include "scan/core/FolderScan.h"
 #include "platform/ThreadStarter.h"
+#include "scan/core/FolderScan.h"
 #include "scan/core/ThreadPolicy.h"
 #include "support/FixtureTree.h"
 #include "support/HostFaults.h"
