@@ -78,6 +78,8 @@ void FolderWalk::scanFolder(const QString& path) {
             return;
         throw FileSystemObject::failureOfHostError(error);
     }
+    // A walk stopped while its drive held the first read goes no further: no helper starts.
+    m_stop.throwIfStopped();
     NameOrder::sort(root.listing);
     m_counters.subFolderTotal = qint64(root.listing.folderCount);
 

@@ -1,6 +1,7 @@
 // The threads a stopped scan leaves behind: only those inside a drive call that has not returned,
 // however often a scan on the same stalled folder is started and stopped; each of them ends when
 // its drive answers.
+#include "platform/DriveCall.h"
 #include "platform/ThreadStarter.h"
 #include "scan/core/FolderScan.h"
 #include "scan/core/ThreadPolicy.h"
@@ -10,7 +11,9 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <atomic>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +36,17 @@ private:
 };
 
 constexpr int rounds = 20;
+
+// The host's threads, counting the read-ahead workers it starts.
+class CountingStarter : public ThreadStarter {
+public:
+    [[nodiscard]] std::thread start(const char* name, std::function<void()> work) override {
+        if (std::string_view(name) == "read-ahead")
+            ++readAheadStarted;
+        return ThreadStarter::start(name, std::move(work));
+    }
+    std::atomic<int> readAheadStarted{0};
+};
 
 }  // namespace
 
@@ -65,6 +79,26 @@ private slots:
         stopAndRescan(scan, drive.windowsPath(), [&drive] { return int(drive.held().size()); });
         drive.release();
         QTRY_COMPARE(threadsOfThisProcess(), m_threadsBefore);
+    }
+
+    // Stopped while the drive holds the scanned folder's own listing: once that returns, the walk
+    // ends without starting its read-ahead.
+    void aWalkStoppedInItsFirstReadStartsNoHelper() {
+        FixtureTree tree;
+        buildTree(tree);
+        HostFaults::holdFolderListing(tree.windowsPath());
+        CountingStarter starter;
+        const ThreadPolicy threads(starter, ThreadPolicy::maxHelpers + 1);
+        FolderScan scan;
+        scan.setReaders(HostFaults::readers());
+        scan.setThreads(threads);
+        PathBoxWindow window(tree.windowsPath());
+        scan.run(window);
+        QTRY_COMPARE(HostFaults::heldListings(), 1);
+        scan.stop();
+        HostFaults::releaseHeldListings();
+        QTRY_COMPARE(DriveCall::threadsLeft(), 0);
+        QCOMPARE(starter.readAheadStarted.load(), 0);
     }
 
 private:
