@@ -15,6 +15,9 @@ struct DriveCall::Shared {
     std::mutex mutex;
     DriveCall* receiver = nullptr;
     std::atomic<bool> abandoned{false};
+    // Stopped after `abandoned` is set, outside the lock: its wake-ups take the work's own locks,
+    // which the work may hold while it posts.
+    StopSignal stop;
 };
 
 void DriveCall::Link::post(std::function<void()> onCaller) const {
@@ -39,6 +42,10 @@ void DriveCall::Link::deliver(std::function<void(DriveCall&)> onCaller) const {
 
 bool DriveCall::Link::abandoned() const {
     return m_shared->abandoned.load();
+}
+
+StopSignal DriveCall::Link::stopSignal() const {
+    return m_shared->stop;
 }
 
 DriveCall::DriveCall(Work work, QObject* parent, ThreadStarter& starter, const char* name)
@@ -71,9 +78,12 @@ DriveCall::DriveCall(Work work, QObject* parent, ThreadStarter& starter, const c
 }
 
 DriveCall::~DriveCall() {
-    const std::lock_guard<std::mutex> lock(m_shared->mutex);
-    m_shared->abandoned = true;
-    m_shared->receiver = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->abandoned = true;
+        m_shared->receiver = nullptr;
+    }
+    m_shared->stop.stop();
 }
 
 void DriveCall::abandon() {
@@ -84,6 +94,7 @@ void DriveCall::abandon() {
         m_shared->abandoned = true;
         m_shared->receiver = nullptr;
     }
+    m_shared->stop.stop();
     m_state = State::Abandoned;
     emit abandoned();
 }

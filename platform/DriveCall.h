@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/StopSignal.h"
 #include "platform/ThreadStarter.h"
 
 #include <QObject>
@@ -35,6 +36,10 @@ public:
         void post(std::function<void()> onCaller) const;
         // True once the caller gave up: the work may stop early (what it does then is unseen).
         [[nodiscard]] bool abandoned() const;
+        // The same as a signal the work hands on to its helpers, so that those asleep on
+        // something of their own wake up when the caller gives up, and end then: only a thread
+        // inside a drive call has to stay until its drive answers.
+        [[nodiscard]] StopSignal stopSignal() const;
 
     private:
         friend class DriveCall;
@@ -58,8 +63,9 @@ public:
 
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] bool isRunning() const { return m_state == State::Running; }
-    // Gives up waiting: emits abandoned(); nothing the work posts arrives from here on, and
-    // finished() never comes. Does nothing once the call has finished.
+    // Gives up waiting: stops the work's stop signal (its wake-ups run here), then emits
+    // abandoned(); nothing the work posts arrives from here on, and finished() never comes.
+    // Does nothing once the call has finished.
     void abandon();
 
     // Threads of calls that have not returned yet, abandoned ones among them: while any is left,

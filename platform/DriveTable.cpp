@@ -14,42 +14,44 @@
 
 namespace {
 
+// The sets below are never destroyed: the mount watch's thread may be reading the host's mounts
+// with them while the program's statics go.
 const QSet<QString>& pseudoFileSystems() {
-    static const QSet<QString> types = {
-        QStringLiteral("proc"),        QStringLiteral("sysfs"),
-        QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
-        QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
-        QStringLiteral("securityfs"),  QStringLiteral("bpf"),
-        QStringLiteral("mqueue"),      QStringLiteral("pstore"),
-        QStringLiteral("configfs"),    QStringLiteral("fusectl"),
-        QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
-        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
-        QStringLiteral("selinuxfs"),   QStringLiteral("nfsd"),
-        QStringLiteral("rootfs"),      QStringLiteral("overlay"),
-        QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
-        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse")};
-    return types;
+    static const QSet<QString>* const types =
+        new QSet<QString>{QStringLiteral("proc"),        QStringLiteral("sysfs"),
+                          QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+                          QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
+                          QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
+                          QStringLiteral("securityfs"),  QStringLiteral("bpf"),
+                          QStringLiteral("mqueue"),      QStringLiteral("pstore"),
+                          QStringLiteral("configfs"),    QStringLiteral("fusectl"),
+                          QStringLiteral("hugetlbfs"),   QStringLiteral("autofs"),
+                          QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+                          QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
+                          QStringLiteral("selinuxfs"),   QStringLiteral("nfsd"),
+                          QStringLiteral("rootfs"),      QStringLiteral("overlay"),
+                          QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
+                          QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse")};
+    return *types;
 }
 
 const QSet<QString>& networkTypes() {
-    static const QSet<QString> types = {
+    static const QSet<QString>* const types = new QSet<QString>{
         QStringLiteral("nfs"),   QStringLiteral("nfs4"),      QStringLiteral("cifs"),
         QStringLiteral("smb3"),  QStringLiteral("smbfs"),     QStringLiteral("sshfs"),
         QStringLiteral("ncpfs"), QStringLiteral("afs"),       QStringLiteral("ceph"),
         QStringLiteral("coda"),  QStringLiteral("glusterfs"), QStringLiteral("lustre"),
         QStringLiteral("davfs")};
-    return types;
+    return *types;
 }
 
 // FUSE mounts name their driver after a dot ("fuse.sshfs"); the drivers that reach over a network.
 const QSet<QString>& networkFuseDrivers() {
-    static const QSet<QString> drivers = {
+    static const QSet<QString>* const drivers = new QSet<QString>{
         QStringLiteral("sshfs"),     QStringLiteral("davfs2"),   QStringLiteral("rclone"),
         QStringLiteral("s3fs"),      QStringLiteral("gcsfuse"),  QStringLiteral("glusterfs"),
         QStringLiteral("curlftpfs"), QStringLiteral("smbnetfs"), QStringLiteral("goofys")};
-    return drivers;
+    return *drivers;
 }
 
 bool isUnder(const QByteArray& path, const QByteArray& folder) {

@@ -10,8 +10,10 @@
 class MountWatch {
 public:
     MountWatch();
-    // Stops watching without waiting for a rebuild that hangs on a drive: that one ends on its
-    // own and changes nothing more.
+    // Stops watching: waits for the watch's thread to end, unless it is asking the host about
+    // its mounts, which may hang on a drive; that one ends on its own when the host answers,
+    // changes nothing more and touches nothing that the program's end destroys. Keep the watch
+    // where it goes before the program's statics do (a local of main()).
     ~MountWatch();
     MountWatch(const MountWatch&) = delete;
     MountWatch& operator=(const MountWatch&) = delete;

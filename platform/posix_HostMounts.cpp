@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QStorageInfo>
+#include <cerrno>
 
 namespace {
 
@@ -60,6 +61,27 @@ bool isFolderMount(const QByteArray& mountPoint, const QString& fsType) {
     return S_ISDIR(st.st_mode);
 }
 
+// The whole of a file of the kernel's, read with the host's calls only: the mount watch's thread
+// reads the mount table with it, also while the program ends, when Qt's own file machinery may
+// be gone.
+QByteArray readKernelFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, got);
+    }
+    ::close(fd);
+    return text;
+}
+
 QVector<DriveTable::Mount> mountsFromStorageInfo() {
     QVector<DriveTable::Mount> mounts;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -77,9 +99,7 @@ QVector<DriveTable::Mount> mountsFromStorageInfo() {
 
 QVector<DriveTable::Mount> DriveTable::hostMounts() {
     QVector<Mount> mounts;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (table.open(QIODevice::ReadOnly))
-        mounts = parseMountInfo(table.readAll());
+    mounts = parseMountInfo(readKernelFile("/proc/self/mountinfo"));
     if (mounts.isEmpty())
         mounts = mountsFromStorageInfo();
     for (Mount& mount : mounts) {

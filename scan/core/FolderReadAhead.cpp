@@ -1,6 +1,10 @@
 #include "FolderReadAhead.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 
 namespace {
 
@@ -47,44 +51,133 @@ struct FolderReadAhead::Batch {
     }
 };
 
+// Everything the workers touch besides their own reader and the batches: owned by the read-ahead
+// and by each worker, so that a worker let go while it reads finds it all when its read returns.
+struct FolderReadAhead::Shared {
+    Shared(HandleTally tally, int holdLimit, const DirectoryReader::Kind& readers, StopSignal stop)
+        : readers(readers), stop(std::move(stop)), tally(std::move(tally)), holdLimit(holdLimit) {}
+
+    // A batch with sub-folders not yet handed to a worker, at the first of them.
+    struct Pending {
+        std::shared_ptr<Batch> batch;
+        // The rows of the batch's folder (its position, kept by the batch), here so that the
+        // heap's comparisons under the lock read nothing else.
+        const std::uint32_t* rows = nullptr;
+        std::uint32_t depth = 0;
+        std::uint32_t next = 0;  // the first sub-folder not handed out
+    };
+    // Whether the walk gets to a's next sub-folder after b's: the order of the pending heap.
+    static bool walkedAfter(const Pending& a, const Pending& b);
+
+    void work();
+    // Takes the sub-folder the walk gets to first among those not handed out, under the lock.
+    void takeFirstPending(std::shared_ptr<Batch>& batch, std::uint32_t& index);
+    void readSubFolder(Batch& batch, std::uint32_t index, DirectoryReader& reader);
+    void fail(std::exception_ptr failure);
+    void queue(const std::shared_ptr<Batch>& batch);
+    void shrinkAfterRefusal();
+    // Wakes every sleeper, so that each looks again at what it waits for.
+    void wakeAll();
+    [[nodiscard]] bool ending() const { return stopping || failed.load() || stop.stopped(); }
+
+    const DirectoryReader::Kind& readers;
+    const StopSignal stop;
+    std::mutex mutex;  // guards pending, running and the sleeping of workers and walk
+    std::condition_variable workToDo;
+    std::condition_variable readDone;
+    std::condition_variable workerEnded;
+    // A heap of the batches with sub-folders to hand out: the one whose next sub-folder the walk
+    // gets to first is on top. One entry a batch, not one a sub-folder, keeps the time under
+    // the lock short.
+    std::vector<Pending> pending;
+    int idleWorkers = 0;
+    int running = 0;  // workers that have not ended
+    bool stopping = false;
+    std::atomic<int> waitingListings{0};  // read, not yet taken
+    std::atomic<bool> walkWaiting{false};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;  // set once, under the mutex, before failed
+    HandleTally tally;           // folders the walk and the read-ahead hold open
+    std::atomic<int> holdLimit;  // beyond this tally no folder is kept open for later
+};
+
 FolderReadAhead::FolderReadAhead(const ThreadPolicy& policy, int threads, HandleTally tally,
-                                 int holdLimit, const DirectoryReader::Kind& readers)
-    : m_readers(readers), m_tally(std::move(tally)), m_holdLimit(holdLimit) {
-    m_workers = policy.startHelpers("read-ahead", threads, [this](int) { work(); });
+                                 int holdLimit, const DirectoryReader::Kind& readers,
+                                 StopSignal stop)
+    : m_shared(std::make_shared<Shared>(std::move(tally), holdLimit, readers, stop)),
+      m_stop(std::move(stop)) {
+    // Counted before they start, so that one ending at once is never missed.
+    m_shared->running = std::max(threads, 0);
+    m_workers =
+        policy.startHelpers("read-ahead", threads, [shared = m_shared](int) { shared->work(); });
+    m_started = int(m_workers.size());
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->running -= std::max(threads, 0) - m_started;
+    }
+    m_wakeup = m_stop.onStop([shared = m_shared.get()] { shared->wakeAll(); });
 }
 
 FolderReadAhead::~FolderReadAhead() {
     stop();
 }
 
+void FolderReadAhead::Shared::wakeAll() {
+    { const std::lock_guard<std::mutex> lock(mutex); }
+    workToDo.notify_all();
+    readDone.notify_all();
+    workerEnded.notify_all();
+}
+
 void FolderReadAhead::stop() {
-    std::vector<Pending> dropped;
+    std::vector<Shared::Pending> dropped;
+    bool allEnded = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        dropped.swap(m_pending);
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        m_shared->stopping = true;
+        dropped.swap(m_shared->pending);
+        m_shared->workToDo.notify_all();
+        // Idle workers end at once; one inside a read ends when the read returns, and is waited
+        // for only while nobody has given the walk up.
+        m_shared->workerEnded.wait(lock,
+                                   [this] { return m_shared->running == 0 || m_stop.stopped(); });
+        allEnded = m_shared->running == 0;
     }
-    m_workToDo.notify_all();
-    for (std::thread& worker : m_workers)
-        worker.join();
+    for (std::thread& worker : m_workers) {
+        if (allEnded)
+            worker.join();
+        else
+            worker.detach();
+    }
     m_workers.clear();
+    m_wakeup = {};
 }
 
 void FolderReadAhead::finish() {
     stop();
-    if (m_failed.load())
-        std::rethrow_exception(m_failure);
+    if (m_shared->failed.load())
+        rethrowFailure();
+}
+
+void FolderReadAhead::rethrowFailure() {
+    std::exception_ptr failure;
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        failure = m_shared->failure;
+    }
+    std::rethrow_exception(failure);
 }
 
 bool FolderReadAhead::mayHoldAnother() const {
-    return m_tally->load(std::memory_order_relaxed) < m_holdLimit.load(std::memory_order_relaxed);
+    return m_shared->tally->load(std::memory_order_relaxed) <
+           m_shared->holdLimit.load(std::memory_order_relaxed);
 }
 
-void FolderReadAhead::shrinkAfterRefusal() {
+void FolderReadAhead::Shared::shrinkAfterRefusal() {
     // Something else in the process took descriptors the plan counted on: hold half as many.
-    const int held = m_tally->load(std::memory_order_relaxed);
-    int limit = m_holdLimit.load(std::memory_order_relaxed);
-    while (!m_holdLimit.compare_exchange_weak(limit, std::min(limit, held) / 2)) {
+    const int held = tally->load(std::memory_order_relaxed);
+    int limit = holdLimit.load(std::memory_order_relaxed);
+    while (!holdLimit.compare_exchange_weak(limit, std::min(limit, held) / 2)) {
     }
 }
 
@@ -107,7 +200,7 @@ std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::makeBatch(
     return batch;
 }
 
-bool FolderReadAhead::walkedAfter(const Pending& a, const Pending& b) {
+bool FolderReadAhead::Shared::walkedAfter(const Pending& a, const Pending& b) {
     // The rows of a's next sub-folder are a's batch's position and then a.next; so for b.
     const std::uint32_t common = std::min(a.depth, b.depth);
     for (std::uint32_t level = 0; level < common; ++level) {
@@ -122,23 +215,24 @@ bool FolderReadAhead::walkedAfter(const Pending& a, const Pending& b) {
     return a.depth > b.depth;
 }
 
-void FolderReadAhead::queue(const std::shared_ptr<Batch>& batch) {
+void FolderReadAhead::Shared::queue(const std::shared_ptr<Batch>& batch) {
     if (batch->count == 0)
         return;
     int wake = 0;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back(
+        const std::lock_guard<std::mutex> lock(mutex);
+        pending.push_back(
             Pending{batch, batch->position.data(), std::uint32_t(batch->position.size()), 0});
-        std::push_heap(m_pending.begin(), m_pending.end(), walkedAfter);
-        wake = std::min(int(batch->count), m_idleWorkers);
+        std::push_heap(pending.begin(), pending.end(), walkedAfter);
+        wake = std::min(int(batch->count), idleWorkers);
     }
     for (int i = 0; i < wake; ++i)
-        m_workToDo.notify_one();
+        workToDo.notify_one();
 }
 
-void FolderReadAhead::takeFirstPending(std::shared_ptr<Batch>& batch, std::uint32_t& index) {
-    Pending& first = m_pending.front();
+void FolderReadAhead::Shared::takeFirstPending(std::shared_ptr<Batch>& batch,
+                                               std::uint32_t& index) {
+    Pending& first = pending.front();
     batch = first.batch;
     index = first.next;
     // Sub-folders the walk has read itself meanwhile need no worker.
@@ -147,17 +241,17 @@ void FolderReadAhead::takeFirstPending(std::shared_ptr<Batch>& batch, std::uint3
     } while (first.next < batch->count &&
              batch->reads[first.next].state.load(std::memory_order_relaxed) != Waiting);
     // The batch's next sub-folder comes later in the walk now: it goes down the heap, or out.
-    std::pop_heap(m_pending.begin(), m_pending.end(), walkedAfter);
-    if (m_pending.back().next < batch->count)
-        std::push_heap(m_pending.begin(), m_pending.end(), walkedAfter);
+    std::pop_heap(pending.begin(), pending.end(), walkedAfter);
+    if (pending.back().next < batch->count)
+        std::push_heap(pending.begin(), pending.end(), walkedAfter);
     else
-        m_pending.pop_back();
+        pending.pop_back();
 }
 
 std::shared_ptr<FolderReadAhead::Batch> FolderReadAhead::submit(
     std::shared_ptr<FolderHandle> parent, const DirectoryListing& listing, WalkPosition position) {
     std::shared_ptr<Batch> batch = makeBatch(std::move(parent), listing, std::move(position));
-    queue(batch);
+    m_shared->queue(batch);
     return batch;
 }
 
@@ -168,68 +262,74 @@ void FolderReadAhead::waitUntilRead(const Batch& batch, std::uint32_t index) {
             return;
         std::this_thread::yield();
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_walkWaiting.store(true);
-    m_readDone.wait(lock, [this, &state] { return state.load() == Done || m_failed.load(); });
-    m_walkWaiting.store(false);
+    Shared& shared = *m_shared;
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.walkWaiting.store(true);
+    shared.readDone.wait(lock, [&shared, &state] {
+        return state.load() == Done || shared.failed.load() || shared.stop.stopped();
+    });
+    shared.walkWaiting.store(false);
 }
 
-void FolderReadAhead::fail(std::exception_ptr failure) {
+void FolderReadAhead::Shared::fail(std::exception_ptr failed) {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_failure)
-            m_failure = std::move(failure);
-        m_failed.store(true);
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure)
+            failure = std::move(failed);
+        this->failed.store(true);
     }
-    m_workToDo.notify_all();
-    m_readDone.notify_all();
+    workToDo.notify_all();
+    readDone.notify_all();
 }
 
 void FolderReadAhead::take(Batch& batch, std::uint32_t index, DirectoryReader& reader,
                            SubFolderRead& out, std::shared_ptr<Batch>& childBatch) {
     childBatch.reset();
-    if (m_failed.load()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::rethrow_exception(m_failure);
-    }
+    if (m_shared->failed.load())
+        rethrowFailure();
     if (std::shared_ptr<FolderHandle> parent = batch.claim(index)) {
-        out.read(reader, parent->fd(), batch.name(index), true, m_tally);
+        out.read(reader, parent->fd(), batch.name(index), true, m_shared->tally);
         return;
     }
     waitUntilRead(batch, index);
-    if (m_failed.load()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::rethrow_exception(m_failure);
-    }
     Batch::Read& read = batch.reads[index];
+    if (read.state.load(std::memory_order_acquire) != Done) {
+        if (m_shared->failed.load())
+            rethrowFailure();
+        // The walk was given up while a worker still reads this folder: the worker keeps what it
+        // reads, and ends when its read returns.
+        throw StopSignal::Stopped();
+    }
+    if (m_shared->failed.load())
+        rethrowFailure();
     std::swap(out.error, read.result.error);
     std::swap(out.notEntered, read.result.notEntered);
     std::swap(out.listing, read.result.listing);
     std::swap(out.handle, read.result.handle);
     childBatch = std::move(read.childBatch);
     read.result.reset();
-    if (m_waitingListings.fetch_sub(1) == maxWaitingListings) {
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_workToDo.notify_one();
+    if (m_shared->waitingListings.fetch_sub(1) == maxWaitingListings) {
+        { const std::lock_guard<std::mutex> lock(m_shared->mutex); }
+        m_shared->workToDo.notify_one();
     }
 }
 
-void FolderReadAhead::work() {
+void FolderReadAhead::Shared::work() {
     try {
-        const std::unique_ptr<DirectoryReader> reader = m_readers.make();
+        const std::unique_ptr<DirectoryReader> reader = readers.make();
         for (;;) {
             std::shared_ptr<Batch> batch;
             std::uint32_t index = 0;
             {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                ++m_idleWorkers;
-                m_workToDo.wait(lock, [this] {
-                    return m_stopping || m_failed.load() ||
-                           (!m_pending.empty() && m_waitingListings.load() < maxWaitingListings);
+                std::unique_lock<std::mutex> lock(mutex);
+                ++idleWorkers;
+                workToDo.wait(lock, [this] {
+                    return ending() ||
+                           (!pending.empty() && waitingListings.load() < maxWaitingListings);
                 });
-                --m_idleWorkers;
-                if (m_stopping || m_failed.load())
-                    return;
+                --idleWorkers;
+                if (ending())
+                    break;
                 takeFirstPending(batch, index);
             }
             readSubFolder(*batch, index, *reader);
@@ -238,23 +338,28 @@ void FolderReadAhead::work() {
         // Out of memory, most likely: the walk fails with it, as it would had it read alone.
         fail(std::current_exception());
     }
+    const std::lock_guard<std::mutex> lock(mutex);
+    --running;
+    workerEnded.notify_all();
 }
 
-void FolderReadAhead::readSubFolder(Batch& batch, std::uint32_t index, DirectoryReader& reader) {
+void FolderReadAhead::Shared::readSubFolder(Batch& batch, std::uint32_t index,
+                                            DirectoryReader& reader) {
     std::shared_ptr<FolderHandle> parent = batch.claim(index);
     if (!parent)
         return;  // the walk read it itself
 
     SubFolderRead result;
-    result.read(reader, parent->fd(), batch.name(index), true, m_tally);
+    result.read(reader, parent->fd(), batch.name(index), true, tally);
     parent.reset();
     if (DirectoryReader::isOutOfDescriptors(result.error))
         shrinkAfterRefusal();  // the walk reads this folder again itself
     std::shared_ptr<Batch> childBatch;
-    if (result.handle) {
+    if (stop.stopped()) {
+        result.handle.reset();  // nobody reads below it any more
+    } else if (result.handle) {
         // The handle itself is in the tally already: hold it only when that stays in bounds.
-        if (m_tally->load(std::memory_order_relaxed) <=
-            m_holdLimit.load(std::memory_order_relaxed)) {
+        if (tally->load(std::memory_order_relaxed) <= holdLimit.load(std::memory_order_relaxed)) {
             WalkPosition position = batch.position;
             position.push_back(index);
             childBatch = makeBatch(result.handle, result.listing, std::move(position));
@@ -267,10 +372,10 @@ void FolderReadAhead::readSubFolder(Batch& batch, std::uint32_t index, Directory
     Batch::Read& read = batch.reads[index];
     read.result = std::move(result);
     read.childBatch = std::move(childBatch);
-    m_waitingListings.fetch_add(1);
+    waitingListings.fetch_add(1);
     read.state.store(Done);
-    if (m_walkWaiting.load()) {
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_readDone.notify_all();
+    if (walkWaiting.load()) {
+        { const std::lock_guard<std::mutex> lock(mutex); }
+        readDone.notify_all();
     }
 }

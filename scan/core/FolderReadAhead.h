@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/StopSignal.h"
 #include "scan/core/FolderHandle.h"
 #include "scan/core/SubFolderRead.h"
 #include "scan/core/ThreadPolicy.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,6 +25,12 @@
 // A worker that fails (out of memory) stops the read-ahead; the walk gets the failure thrown at
 // the next listing it takes.
 //
+// When the walk's stop signal is stopped, every thread of the read-ahead that sleeps wakes up:
+// idle workers end at once, and a walk waiting for a listing a worker reads gets
+// StopSignal::Stopped thrown. Only a worker inside a read stays until the read returns, and ends
+// then: the workers share what they touch with the read-ahead, which lets them go without waiting
+// for them once stopped.
+//
 // Batches, listings and handles may outlive the read-ahead: they hold nothing of it.
 class FolderReadAhead {
 public:
@@ -38,10 +41,12 @@ public:
     using WalkPosition = std::vector<std::uint32_t>;
 
     // Starts up to `threads` workers, as many as the host gives, each reading with a reader of
-    // `readers`' kind.
+    // `readers`' kind (which must outlive the workers, also those let go when stopped).
     FolderReadAhead(const ThreadPolicy& policy, int threads, HandleTally tally, int holdLimit,
-                    const DirectoryReader::Kind& readers = DirectoryReader::Kind::host());
-    // Stops the workers after the reads in progress; listings not taken are dropped.
+                    const DirectoryReader::Kind& readers = DirectoryReader::Kind::host(),
+                    StopSignal stop = {});
+    // Stops the workers after the reads in progress, or, once the stop signal is stopped, lets
+    // them go without waiting; listings not taken are dropped.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
@@ -51,7 +56,7 @@ public:
     void finish();
 
     // The workers that started; with none, every listing is read by the walk itself.
-    [[nodiscard]] int workers() const { return int(m_workers.size()); }
+    [[nodiscard]] int workers() const { return m_started; }
 
     // True while the tally is below the hold limit: only then may the walk hand over a folder
     // whose handle a batch would keep open after the walk let it go.
@@ -65,50 +70,24 @@ public:
     // The outcome for sub-folder `index` of a batch. childBatch is the read-ahead of that
     // sub-folder's own sub-folders when a worker has started it, else empty; out.handle may
     // hold the sub-folder open when it has sub-folders. A sub-folder no worker has started is
-    // read here, on the caller's thread. Throws what a worker failed with.
+    // read here, on the caller's thread. Throws what a worker failed with, and
+    // StopSignal::Stopped when the signal stops while it waits for a worker's read.
     void take(Batch& batch, std::uint32_t index, DirectoryReader& reader, SubFolderRead& out,
               std::shared_ptr<Batch>& childBatch);
 
 private:
-    // A batch with sub-folders not yet handed to a worker, at the first of them.
-    struct Pending {
-        std::shared_ptr<Batch> batch;
-        // The rows of the batch's folder (its position, kept by the batch), here so that the
-        // heap's comparisons under the lock read nothing else.
-        const std::uint32_t* rows = nullptr;
-        std::uint32_t depth = 0;
-        std::uint32_t next = 0;  // the first sub-folder not handed out
-    };
-    // Whether the walk gets to a's next sub-folder after b's: the order of m_pending's heap.
-    static bool walkedAfter(const Pending& a, const Pending& b);
+    // What the workers share with the read-ahead; each worker owns a share of it.
+    struct Shared;
 
-    void stop();
-    void work();
-    // Takes the sub-folder the walk gets to first among those not handed out, under the lock.
-    void takeFirstPending(std::shared_ptr<Batch>& batch, std::uint32_t& index);
-    void readSubFolder(Batch& batch, std::uint32_t index, DirectoryReader& reader);
-    void fail(std::exception_ptr failure);
     static std::shared_ptr<Batch> makeBatch(std::shared_ptr<FolderHandle> parent,
                                             const DirectoryListing& listing, WalkPosition position);
-    void queue(const std::shared_ptr<Batch>& batch);
+    void stop();
     void waitUntilRead(const Batch& batch, std::uint32_t index);
-    void shrinkAfterRefusal();
+    [[noreturn]] void rethrowFailure();
 
-    const DirectoryReader::Kind& m_readers;
-    std::mutex m_mutex;  // guards m_pending and the sleeping of workers and walk
-    std::condition_variable m_workToDo;
-    std::condition_variable m_readDone;
-    // A heap of the batches with sub-folders to hand out: the one whose next sub-folder the walk
-    // gets to first is on top. One entry a batch, not one a sub-folder, keeps the time under
-    // the lock short.
-    std::vector<Pending> m_pending;
-    int m_idleWorkers = 0;
-    bool m_stopping = false;
-    std::atomic<int> m_waitingListings{0};  // read, not yet taken
-    std::atomic<bool> m_walkWaiting{false};
-    std::atomic<bool> m_failed{false};
-    std::exception_ptr m_failure;  // set once, under the mutex, before m_failed
-    HandleTally m_tally;           // folders the walk and the read-ahead hold open
-    std::atomic<int> m_holdLimit;  // beyond this tally no folder is kept open for later
+    std::shared_ptr<Shared> m_shared;
+    StopSignal m_stop;
+    StopSignal::Wakeup m_wakeup;  // wakes the sleepers of m_shared when m_stop is stopped
     std::vector<std::thread> m_workers;
+    int m_started = 0;
 };

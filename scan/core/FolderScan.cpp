@@ -53,24 +53,22 @@ struct FolderScan::ModelReset {
 
 namespace {
 
-// Thrown inside a walk whose scan was stopped, to end it early.
-struct WalkStopped {};
-
 std::atomic<int> scansRunning{0};
 
 void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan,
                      DriveHealth::Call& onDrive) {
     try {
         FolderWalk walk(*job.fileSystem, job.tree, job.counters, *job.threads);
+        // A stopped scan's walk ends at once, and its read-ahead with it, unless a drive call
+        // holds them.
+        walk.setStop(link.stopSignal());
         // The caption shows only the first level's progress: deeper folders do not move it.
         walk.setProgress([&link, scan](qint64 started, qint64 total) {
             const QString caption = NumberFormat::percent(double(started) / double(total)) +
                                     FolderScan::tr(" Loaded...");
             link.post([scan, caption] { emit scan->progress(caption); });
         });
-        walk.setEntering([&job, &link, &onDrive](const char* name, std::size_t length) {
-            if (link.abandoned())
-                throw WalkStopped();
+        walk.setEntering([&job, &onDrive](const char* name, std::size_t length) {
             onDrive.answered();
             job.tell();
             const std::lock_guard<std::mutex> lock(job.nameMutex);
@@ -90,7 +88,7 @@ void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan
     } catch (const std::system_error&) {
         // Not even the threads a walk cannot do without could be had.
         job.failure = Failure::fromNumber(ErrorNumber::OutOfMemory);
-    } catch (const WalkStopped&) {
+    } catch (const StopSignal::Stopped&) {
         // Nobody looks at what it found.
     }
     job.tell();

@@ -82,6 +82,8 @@ void FolderWalk::scanFolder(const ResolvedPath& path) {
             return;
         throw FileSystemObject::failureOfHostError(error);
     }
+    // A walk stopped while its drive held the first read goes no further: no helper starts.
+    m_stop.throwIfStopped();
     NameOrder::sort(root.listing);
     m_counters.subFolderTotal = qint64(root.listing.folderCount);
 
@@ -137,7 +139,7 @@ void FolderWalk::startListings(const QByteArray& rootHost) {
     if (plan.threads > 0) {
         auto readAhead = std::make_unique<ReadAheadListings>(
             m_handles, *m_reader, m_tally, m_threads, plan.threads, plan.holdLimit,
-            m_fileSystem.readers());
+            m_fileSystem.readers(), m_stop);
         m_readAheadThreadsUsed = readAhead->workers();
         if (m_readAheadThreadsUsed > 0) {
             m_listings = std::move(readAhead);
@@ -163,6 +165,7 @@ FolderTree::Node FolderWalk::parentOf(std::size_t depth) {
 }
 
 void FolderWalk::enterNextSubFolder(std::size_t depth) {
+    m_stop.throwIfStopped();
     Frame& frame = m_frames[depth];
     const bool enter = depth > 0 || !m_rootOnPseudoFileSystem;
     const std::uint32_t index = frame.next++;

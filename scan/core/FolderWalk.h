@@ -3,6 +3,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryReader.h"
 #include "platform/WinPath.h"
+#include "platform/StopSignal.h"
 #include "scan/core/FolderHandle.h"
 #include "scan/core/FolderHandles.h"
 #include "scan/core/FolderTree.h"
@@ -55,6 +56,10 @@ public:
     // folder's host name. It may throw to end the walk.
     using Entering = std::function<void(const char* name, std::size_t length)>;
     void setEntering(Entering entering) { m_entering = std::move(entering); }
+    // Ends the walk early once stopped: the walk throws StopSignal::Stopped as it enters the next
+    // folder, or at once when it waits for a folder its read-ahead reads; read-ahead workers that
+    // are not inside a read end at once too.
+    void setStop(StopSignal stop) { m_stop = std::move(stop); }
     // Worker threads that read folders ahead; 0 reads every folder on the calling thread.
     void setReadAheadThreads(int threads) { m_readAheadThreads = threads < 0 ? 0 : threads; }
     // The workers the last walk started with: fewer than asked for when the process had few
@@ -67,7 +72,8 @@ public:
     // Throws Failure: 75/76 from GetFolder, 70 (and other numbers) when the scanned folder itself
     // cannot be read, 6 when a counter overflows, 35601 as said, 67 when the process is out of
     // descriptors even with the walk reading alone and holding one folder open; std::bad_alloc
-    // when memory runs out, on this thread or in a worker of the read-ahead. Nodes and counts
+    // when memory runs out, on this thread or in a worker of the read-ahead; StopSignal::Stopped
+    // once its stop signal is stopped (see setStop). Nodes and counts
     // added before a failure stay. A folder below path that cannot be read becomes a node in the
     // state Unreadable, and the walk goes on. The walk and its read-ahead share the descriptors
     // the process has free when it starts, so a low limit (ulimit -n) makes them hold fewer.
@@ -110,6 +116,7 @@ private:
     Progress m_progress;
     Heartbeat m_heartbeat;
     Entering m_entering;
+    StopSignal m_stop;
     int m_readAheadThreads;
     int m_readAheadThreadsUsed = 0;
     HandleTally m_tally;  // every folder this walk and its read-ahead hold open

@@ -5,11 +5,12 @@
 
 ReadAheadListings::ReadAheadListings(FolderHandles& handles, DirectoryReader& reader,
                                      HandleTally tally, const ThreadPolicy& threads, int workers,
-                                     int holdLimit, const DirectoryReader::Kind& readers)
+                                     int holdLimit, const DirectoryReader::Kind& readers,
+                                     StopSignal stop)
     : m_handles(handles),
       m_reader(reader),
       m_inline(handles, reader, tally),
-      m_readAhead(threads, workers, std::move(tally), holdLimit, readers) {}
+      m_readAhead(threads, workers, std::move(tally), holdLimit, readers, std::move(stop)) {}
 
 ReadAheadListings::~ReadAheadListings() {
     m_batches.clear();

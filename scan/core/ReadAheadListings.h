@@ -14,10 +14,11 @@ class ThreadPolicy;
 // read on the walk's thread after all.
 class ReadAheadListings : public ListingSource {
 public:
-    // The workers read with readers of `readers`' kind.
+    // The workers read with readers of `readers`' kind. Once `stop` is stopped, read() throws
+    // StopSignal::Stopped instead of waiting for a worker, and the workers are let go.
     ReadAheadListings(FolderHandles& handles, DirectoryReader& reader, HandleTally tally,
                       const ThreadPolicy& threads, int workers, int holdLimit,
-                      const DirectoryReader::Kind& readers);
+                      const DirectoryReader::Kind& readers, StopSignal stop);
     ~ReadAheadListings() override;
 
     // The workers that started (the host may have given fewer threads than asked for).

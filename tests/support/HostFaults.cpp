@@ -7,9 +7,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QSet>
 #include <QStringList>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -51,13 +52,39 @@ private:
 class Faults : public DirectoryReader::Kind, public CurrentFolder::EntryCheck {
 public:
     void add(QHash<QString, int>& faults, const QString& windowsPath, int value) {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         faults.insert(canonical(windowsPath), value);
     }
     void clear() {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         listing.clear();
         change.clear();
+        releaseLocked();
+    }
+    void hold(const QString& windowsPath) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.insert(canonical(windowsPath));
+    }
+    void release() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        releaseLocked();
+    }
+    [[nodiscard]] int waiting() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waiting;
+    }
+    // Waits while the open folder fd is held.
+    void waitIfHeld(int fd) const {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_held.isEmpty())
+            return;
+        const std::optional<QString> path = windowsPathOf(fd);
+        if (!path || !m_held.contains(*path))
+            return;
+        const unsigned generation = m_releases;
+        ++m_waiting;
+        m_released.wait(lock, [this, generation] { return m_releases != generation; });
+        --m_waiting;
     }
 
     [[nodiscard]] std::unique_ptr<DirectoryReader> make() const override {
@@ -65,7 +92,7 @@ public:
     }
     [[nodiscard]] int failureNumber(const ResolvedPath& folder) const override {
         {
-            QMutexLocker lock(&m_mutex);
+            const std::lock_guard<std::mutex> lock(m_mutex);
             const auto found = change.constFind(folder.windowsPath());
             if (found != change.cend())
                 return found.value();
@@ -74,13 +101,14 @@ public:
     }
     // The fault for the open folder fd, found by the path the host gives for it.
     [[nodiscard]] std::optional<int> listingFault(int fd) const {
-        QMutexLocker lock(&m_mutex);  // the drive table is asked from one thread at a time
+        const std::lock_guard<std::mutex> lock(
+            m_mutex);  // the drive table is asked from one thread at a time
         if (listing.isEmpty())
             return std::nullopt;
-        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
-        if (hostPath.isEmpty())
+        const std::optional<QString> path = windowsPathOf(fd);
+        if (!path)
             return std::nullopt;
-        const auto found = listing.constFind(WinPath::fromHost(QFile::encodeName(hostPath)));
+        const auto found = listing.constFind(*path);
         if (found == listing.cend())
             return std::nullopt;
         return found.value();
@@ -90,7 +118,26 @@ public:
     QHash<QString, int> change;
 
 private:
-    mutable QMutex m_mutex;
+    // Under the lock.
+    static std::optional<QString> windowsPathOf(int fd) {
+        const QString hostPath = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (hostPath.isEmpty())
+            return std::nullopt;
+        return WinPath::fromHost(QFile::encodeName(hostPath));
+    }
+    void releaseLocked() {
+        m_held.clear();
+        ++m_releases;
+        m_released.notify_all();
+    }
+
+    // std::mutex rather than QMutex: the thread sanitizer sees these waits (Qt's own wait
+    // conditions are not built with it).
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_released;
+    QSet<QString> m_held;
+    mutable int m_waiting = 0;
+    unsigned m_releases = 0;
 };
 
 Faults& faults() {
@@ -99,6 +146,7 @@ Faults& faults() {
 }
 
 int FailingReader::read(int fd, DirectoryListing& listing) {
+    m_faults.waitIfHeld(fd);
     if (const std::optional<int> fault = m_faults.listingFault(fd)) {
         listing.clear();
         return *fault;
@@ -124,6 +172,18 @@ void failFolderListing(const QString& windowsPath, int hostErrno) {
 
 void failFolderChange(const QString& windowsPath, int failureNumber) {
     faults().add(faults().change, windowsPath, failureNumber);
+}
+
+void holdFolderListing(const QString& windowsPath) {
+    faults().hold(windowsPath);
+}
+
+int heldListings() {
+    return faults().waiting();
+}
+
+void releaseHeldListings() {
+    faults().release();
 }
 
 void clear() {

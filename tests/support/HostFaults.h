@@ -19,8 +19,15 @@ namespace HostFaults {
 
 // Reading the folder at this Windows path fails with the host error (an errno value).
 void failFolderListing(const QString& windowsPath, int hostErrno);
+// Reading the folder at this Windows path waits until releaseHeldListings() (or clear()), as a
+// read on a drive that stops answering does: the reader's thread is held, as the kernel holds it.
+void holdFolderListing(const QString& windowsPath);
+// Readers waiting in a held listing now.
+[[nodiscard]] int heldListings();
+// Lets every held read go on, and holds no more.
+void releaseHeldListings();
 // CurrentFolder::change on a text whose canonical path is this fails with the failure number.
 void failFolderChange(const QString& windowsPath, int failureNumber);
-// Every fault gone: the readers and the check act as the host's.
+// Every fault gone, held reads let go: the readers and the check act as the host's.
 void clear();
 }  // namespace HostFaults

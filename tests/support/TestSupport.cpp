@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -53,4 +54,11 @@ bool runningAsRoot() {
 
 bool answersArrived(int timeoutMs) {
     return QTest::qWaitFor([] { return DriveAsk::questionsWaiting() == 0; }, timeoutMs);
+}
+
+int threadsOfThisProcess() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    if (!tasks.exists())
+        return -1;
+    return int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }

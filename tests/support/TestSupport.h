@@ -43,3 +43,7 @@ private:
 // Turns the event loop until no question to a drive waits for its answer (DriveAsk); false when
 // some still waits after the time.
 [[nodiscard]] bool answersArrived(int timeoutMs = 10000);
+
+// The threads this process has now, as the host counts them (/proc/self/task): threads that
+// ended are gone from it at once, joined or not. -1 where the host does not tell.
+[[nodiscard]] int threadsOfThisProcess();

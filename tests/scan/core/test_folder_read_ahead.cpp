@@ -3,6 +3,7 @@
 #include "scan/core/FolderReadAhead.h"
 #include "scan/core/ThreadPolicy.h"
 #include "support/FixtureTree.h"
+#include "support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -101,6 +103,37 @@ private slots:
 
         QVERIFY(readers.waitForReads(5));
         QCOMPARE(readers.read(), (QStringList{"gate", "a0", "a1", "b0", "b1"}));
+    }
+
+    // Stopped while the walk waits for a folder that a worker reads: the walk is told at once,
+    // the read-ahead goes without waiting for that read, and the worker ends once it returns.
+    void stoppingWakesTheWalkWaitingForAWorker() {
+        FixtureTree f;
+        f.folder("q/gate/below");
+        const HandleTally tally = std::make_shared<std::atomic<int>>(0);
+        NotingReaders readers;  // outlives the worker, which reads with it
+        const int threadsBefore = threadsOfThisProcess();
+        StopSignal stop;
+        auto readAhead = std::make_unique<FolderReadAhead>(ThreadPolicy::standard(), 2, tally, 64,
+                                                           readers, stop);
+        auto q = open(f, "q", tally);
+        const auto batch = readAhead->submit(q.handle, q.listing, {});
+        QVERIFY(readers.waitUntilGateReached());
+
+        std::thread stopper([stop] { stop.stop(); });
+        DirectoryReader reader;
+        SubFolderRead out;
+        std::shared_ptr<FolderReadAhead::Batch> below;
+        QVERIFY_THROWS_EXCEPTION(StopSignal::Stopped,
+                                 readAhead->take(*batch, 0, reader, out, below));
+        stopper.join();
+        // Gone without waiting for the read: with a wait the test would stand still here.
+        readAhead.reset();
+        QTRY_COMPARE(threadsOfThisProcess(), threadsBefore + 1);
+        readers.open();
+        QTRY_COMPARE(threadsOfThisProcess(), threadsBefore);
+        // The worker read nothing more after its read returned.
+        QCOMPARE(readers.read(), QStringList{"gate"});
     }
 
 private:

@@ -46,7 +46,10 @@ struct Holds {
     unsigned kinds = 0;
     std::string under = "/";
     unsigned long generation = 0;  // moves on each release
-} holds;
+};
+// Never destroyed: the thread that reads the commands is never waited for, and may still let the
+// held requests go while the program's statics go.
+Holds& holds = *new Holds;
 
 std::mutex outputMutex;
 
