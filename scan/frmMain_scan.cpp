@@ -44,12 +44,10 @@ public:
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
     // The window waits with its input held, its emptied tree telling how far the walk got;
-    // Escape stops the scan (so does closing the window, which then closes).
+    // Escape or the view's Stop button stops the scan (so does closing the window, which then
+    // closes).
     void waitForWalk(DriveCall& walk) override {
-        const QPointer<ScanProgressView> progress =
-            new ScanProgressView(m_window.TreeView1->viewport(), m_scan, walk);
         DriveWait::wait(walk, {&m_window}, DriveWait::Escape::GivesUp, DriveWait::Keys::Dropped);
-        delete progress.data();  // the window, and the view with it, may be gone by now
     }
 
 private:
@@ -60,6 +58,12 @@ private:
 }  // namespace
 
 void frmMain::connectScan() {
+    // The emptied tree tells how far the walk got, and then that it was stopped, until the next
+    // scan or an edit of the path box.
+    connect(m_scan.get(), &FolderScan::walkStarted, this, [this] {
+        auto* view = new ScanProgressView(TreeView1->viewport(), *m_scan);
+        connect(Text1, &QLineEdit::textEdited, view, &ScanProgressView::remove);
+    });
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
     // Before the report's first caption the box makes room for its lines, most of a second
     // for millions of them: the window repaints meanwhile, as it does on the captions.
@@ -88,8 +92,11 @@ void frmMain::stopScan() {
 }
 
 void frmMain::showScanFailure() {
-    if (m_scan->wasStopped())
-        return;  // the person who stopped it knows
+    if (m_scan->wasStopped()) {
+        // The person who stopped it knows; the caption no longer reads as a scan going on.
+        setCaption(Text1->text());
+        return;
+    }
     const Failure& failure = *m_scan->failure();
     const auto error = [](const QString& text) {
         MessageBoxes::show(

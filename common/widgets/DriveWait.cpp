@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr char usableWhileWaiting[] = "foldertrekUsableWhileWaiting";
+
 int& depth() {
     static int waits = 0;
     return waits;
@@ -114,6 +116,10 @@ private:
     };
 
     bool holds(const QWidget* widget) const {
+        for (const QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+            if (w->property(usableWhileWaiting).toBool())
+                return false;
+        }
         for (const QPointer<QWidget>& window : m_windows) {
             if (!window.isNull() && (window == widget || window->isAncestorOf(widget)))
                 return true;
@@ -176,6 +182,10 @@ bool wait(DriveCall& call, const QList<QWidget*>& windows, Escape escape, Keys k
         --depth();
     }
     return !watched.isNull() && watched->state() == DriveCall::State::Finished;
+}
+
+void keepUsable(QWidget* control) {
+    control->setProperty(usableWhileWaiting, true);
 }
 
 QWidget* windowOf(QWidget* widget) {

@@ -60,6 +60,10 @@ std::optional<Result> run(const QList<QWidget*>& windows, Escape escape,
     return std::move(outcome->value);
 }
 
+// Lets `control` (and what it holds) take input while its window waits: the control that stops
+// what the window waits for, such as a Stop button.
+void keepUsable(QWidget* control);
+
 // The widget whose input a wait started from `widget` holds: its folder-scan window inside the
 // frame (the sub-window's content), or its top-level window.
 [[nodiscard]] QWidget* windowOf(QWidget* widget);

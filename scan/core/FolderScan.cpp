@@ -141,6 +141,7 @@ void FolderScan::run(Window& window) {
     m_failure.reset();
     m_stopped = false;
     m_progressShown = false;
+    emit started();
     try {
         startSteps(window);
     } catch (const Failure& failure) {
@@ -159,6 +160,7 @@ void FolderScan::run(Window& window) {
     // The rest of the command runs when the walk has finished, from whatever event loop turns
     // then; the window's wait returns afterwards.
     connect(&walk, &DriveCall::finished, this, [this, &window] {
+        emit walkEnded();
         takeWalk();
         try {
             if (m_failure)
@@ -173,9 +175,11 @@ void FolderScan::run(Window& window) {
     });
     connect(&walk, &DriveCall::abandoned, this, [this] {
         m_stopped = true;
+        emit stopped();
         m_job.reset();
         end(nullptr);
     });
+    emit walkStarted();
     window.waitForWalk(walk);
 }
 
