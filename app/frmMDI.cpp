@@ -77,6 +77,7 @@ void frmMDI::Form_Load() {
     // On a screen too small for that (a high scale on a small screen) the frame takes what
     // fits, and its folder-scan windows scroll instead of reaching below the screen.
     resize(FormPage::sizeWithinScreen(this, size()));
+    FormPage::centreOnScreen(this);
     // The box's restore step may open the primary window already (it ticks that window).
     frmFile::restoreAtFrameLoad();
     if (m_scanWindows->primaryIfOpen() == nullptr)

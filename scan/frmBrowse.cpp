@@ -22,7 +22,7 @@ QPointer<frmBrowse>& loadedPicker() {
 
 QPushButton* plainButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
-    // Neither button answers Enter or Esc: the picker is left only by clicking one.
+    // Neither button answers Enter: Esc is Cancel's (keyPressEvent), Enter opens a folder.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -151,9 +151,14 @@ void frmBrowse::leave() {
 }
 
 void frmBrowse::keyPressEvent(QKeyEvent* event) {
-    // Esc and Enter do not leave the picker; Dir1 takes Enter for itself when it has the focus.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    // Esc answers as Cancel does, as in every other dialog of the program. Enter does not leave
+    // the picker: Dir1 takes it for itself when it has the focus.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Command2_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }
