@@ -11,6 +11,7 @@
 #include "common/widgets/OwnerWindow.h"
 #include "common/widgets/StandInLabel.h"
 #include "info/FileBoxAnnouncer.h"
+#include "info/FileBoxCaption.h"
 #include "info/IconExtracter.h"
 #include "info/core/FileBoxPlace.h"
 #include "platform/WinPath.h"
@@ -140,7 +141,9 @@ void frmFile::doFile(const QString& file, const QString& Filename) {
                                   } catch (...) {
                                   }
                                   try {
-                                      found.size = modMain::FormatFileSize(file);
+                                      // A folder has no byte count of its own to show.
+                                      if (found.icon.kind != IconExtracter::PathFacts::Kind::Folder)
+                                          found.size = modMain::FormatFileSize(file);
                                   } catch (...) {
                                       // No length for it (gone, or not a file): the caption keeps
                                       // its previous text.
@@ -153,8 +156,10 @@ void frmFile::doFile(const QString& file, const QString& Filename) {
         IconExtracter1->show(facts ? facts->icon : IconExtracter::PathFacts());
     } catch (...) {
     }
-    if (facts && facts->size)
-        Label1->setText(Filename + QChar(u'\n') + *facts->size);
+    if (facts && facts->icon.kind == IconExtracter::PathFacts::Kind::Folder)
+        FileBoxCaption::show(Label1, Filename, QString());
+    else if (facts && facts->size)
+        FileBoxCaption::show(Label1, Filename, *facts->size);
     try {
         Label2->setText(Filename);
         m_openHostPath.clear();
