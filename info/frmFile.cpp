@@ -10,6 +10,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/OwnerWindow.h"
 #include "common/widgets/StandInLabel.h"
+#include "common/widgets/TextFit.h"
 #include "info/FileBoxAnnouncer.h"
 #include "info/FileBoxCaption.h"
 #include "info/IconExtracter.h"
@@ -73,6 +74,7 @@ frmFile::frmFile() {
     Label3 = new LinkLabel(tr("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
     Label3->setFont(FormStyle::msSansSerif(8.25, true));
+    TextFit::fitRow({Label3}, width());  // a longer word for "Open" widens the link
     // The caption's black wants the box's light face; the link's magenta reads on neither light
     // nor the desktop's grey, so it stands on a dark ground of its own.
     FormStyle::setFixedColours(this, Qt::black, FormStyle::formFace);

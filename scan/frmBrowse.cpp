@@ -4,6 +4,7 @@
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
 #include "common/widgets/OwnerWindow.h"
+#include "common/widgets/TextFit.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
 
@@ -55,6 +56,8 @@ frmBrowse::frmBrowse() : QDialog(OwnerWindow::get()) {
     Command1 = plainButton(tr("Ok"), Frame1);
     Command1->setGeometry(Twips::rect(2760, 5520, 1095, 255));
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
+    // Captions wider than their buttons (a larger font, a translation) widen them.
+    TextFit::fitRow({Command2, Command1}, Command1->x() + Command1->width());
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, Command2);
