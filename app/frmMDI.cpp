@@ -2,6 +2,7 @@
 
 #include "app/CaptionThrottle.h"
 #include "app/ChildWindowKeys.h"
+#include "app/MdiControlsStyle.h"
 #include "app/ScanWindows.h"
 #include "common/ProgramEnd.h"
 #include "common/ProgramInfo.h"
@@ -49,6 +50,8 @@ frmMDI::frmMDI() {
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    // A maximised window's buttons in the menu bar read on any colour scheme.
+    MdiControlsStyle::useInCornersOf(menuBar());
     m_scanWindows = new ScanWindows([this](frmMain* child) { addChild(child); }, this);
 
     mnuNew = new QAction(tr("&New"), this);

@@ -75,11 +75,11 @@ frmFile::frmFile() {
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
     Label3->setFont(FormStyle::msSansSerif(8.25, true));
     TextFit::fitRow({Label3}, width());  // a longer word for "Open" widens the link
-    // The caption's black wants the box's light face; the link's magenta reads on neither light
-    // nor the desktop's grey, so it stands on a dark ground of its own.
+    // The caption's black wants the box's light face, on every colour scheme. The link keeps
+    // its magenta's hue, in the shade that reads on that face, with no ground of its own.
     FormStyle::setFixedColours(this, Qt::black, FormStyle::formFace);
-    const QColor magenta(255, 0, 255);
-    FormStyle::setFixedColours(Label3, magenta, FormStyle::groundFor(magenta, FormStyle::formFace));
+    FormStyle::setFixedColours(Label3, FormStyle::inkFor(QColor(255, 0, 255), FormStyle::formFace),
+                               FormStyle::formFace);
     Label3->setCursor(pointingHand(devicePixelRatioF()));
     // The box's one control that takes the focus: showing the box never takes it from the frame,
     // but a keyboard user who activates the box lands on "Open" and presses Enter.

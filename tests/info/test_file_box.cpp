@@ -2,6 +2,7 @@
 // ticks across a primary and a secondary window, double-click, focus loss, closing and
 // reopening, and "ShowFileBox" across a frame's close and the next start.
 #include "app/ScanWindows.h"
+#include "common/widgets/FormStyle.h"
 #include "info/IconExtracter.h"
 #include "info/IconTheme.h"
 #include "info/frmFile.h"
@@ -104,7 +105,12 @@ private slots:
         QVERIFY(box->Label2->isHidden());
         QVERIFY(box->IconExtracter1->isBlank());
         QCOMPARE(box->Label3->text(), QStringLiteral("Open"));
-        QCOMPARE(box->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+        // Magenta, in a shade that reads on the box's face, with no patch of its own.
+        const QColor link = box->Label3->palette().color(QPalette::WindowText);
+        QCOMPARE(link.hue(), 300);
+        QVERIFY(FormStyle::contrastRatio(link, FormStyle::formFace) >= 4.5);
+        QCOMPARE(box->Label3->palette().color(QPalette::Window), FormStyle::formFace);
+        QCOMPARE(box->palette().color(QPalette::Window), FormStyle::formFace);
         QVERIFY(box->Label3->font().underline());
         QCOMPARE(box->Label3->font().pointSizeF(), 8.25);
         QCOMPARE(box->Label1->font().pointSizeF(), 9.75);
