@@ -4,7 +4,7 @@
 #include "scan/core/FolderScan.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -28,12 +28,12 @@ ScanProgressView::ScanProgressView(QWidget* area, FolderScan& scan)
     m_stop->setFocusPolicy(Qt::NoFocus);
     m_stop->setCursor(Qt::ArrowCursor);
     DriveWait::keepUsable(m_stop);
-    auto* row = new QHBoxLayout(m_stopRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(hint);
-    row->addWidget(m_stop);
-    row->addStretch();
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, m_stopRow);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->addStretch();
+    m_row->addWidget(hint, 0, Qt::AlignCenter);
+    m_row->addWidget(m_stop, 0, Qt::AlignCenter);
+    m_row->addStretch();
 
     auto* column = new QVBoxLayout(this);
     column->addStretch();
@@ -101,4 +101,10 @@ bool ScanProgressView::eventFilter(QObject* watched, QEvent* event) {
 
 void ScanProgressView::fitToArea() {
     setGeometry(parentWidget()->rect());
+    // The hint and the button side by side where the tree is wide enough, else one above the
+    // other, so that neither is cut.
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    m_row->setDirection(QBoxLayout::LeftToRight);
+    const bool sideBySide = m_row->minimumSize().width() <= width() - margins;
+    m_row->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }

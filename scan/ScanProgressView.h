@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class FolderScan;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -45,6 +46,7 @@ private:
     const FolderScan& m_scan;
     QLabel* m_text;
     QWidget* m_stopRow;
+    QBoxLayout* m_row;
     QPushButton* m_stop;
     QTimer m_timer;
 };

@@ -137,16 +137,21 @@ private slots:
         window->Text1->setText(drive.windowsPath());
         const int threadsBefore = DriveCall::threadsLeft();
         bool buttonShown = false;
+        bool textsFit = true;
         drive.whenHeld(QStringLiteral("list"), [&] {
             QTimer::singleShot(100, window, [&] {
                 ScanProgressView* view = progressView(window);
                 QVERIFY(view != nullptr);
                 buttonShown = view->stopButton()->isVisible();
+                // In the narrow tree the hint and the button stand one above the other, uncut.
+                for (const QWidget* part : view->stopButton()->parentWidget()->findChildren<QWidget*>())
+                    textsFit = textsFit && part->width() >= part->sizeHint().width();
                 QTest::mouseClick(view->stopButton(), Qt::LeftButton);
             });
         });
         window->Command1_Click();
         QVERIFY(buttonShown);
+        QVERIFY(textsFit);
         QVERIFY(!window->isScanning());
         QVERIFY(window->folderScan().wasStopped());
         QVERIFY(m_boxes.boxes.isEmpty());
