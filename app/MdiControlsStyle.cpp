@@ -1,6 +1,9 @@
 #include "MdiControlsStyle.h"
 
+#include "common/widgets/FormStyle.h"
+
 #include <QEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
@@ -18,6 +21,24 @@ bool isTitleBarButton(QStyle::StandardPixmap icon) {
         default:
             return false;
     }
+}
+
+// The mean colour of `picture`'s opaque pixels.
+QColor inkOf(const QImage& picture) {
+    double red = 0, green = 0, blue = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            red += pixel.redF();
+            green += pixel.greenF();
+            blue += pixel.blueF();
+            ++count;
+        }
+    }
+    return count == 0 ? QColor() : QColor::fromRgbF(red / count, green / count, blue / count);
 }
 
 // `picture`'s shape, filled with `colour`.
@@ -78,6 +99,12 @@ QIcon MdiControlsStyle::standardIcon(StandardPixmap icon, const QStyleOption* op
     const QPalette colours = option != nullptr ? option->palette
                              : widget != nullptr ? widget->palette()
                                                  : QPalette();
+    // Glyphs that already read on the button's face are left as the style draws them.
+    const QList<QSize> sizes = base.availableSizes();
+    if (!sizes.isEmpty() &&
+        FormStyle::contrastRatio(inkOf(base.pixmap(sizes.last()).toImage()),
+                                 colours.color(QPalette::Button)) >= 4.5)
+        return base;
     QIcon coloured;
     for (const QSize& size : base.availableSizes()) {
         const QPixmap picture = base.pixmap(size);
