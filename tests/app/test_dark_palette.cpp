@@ -4,11 +4,11 @@
 // magenta link) keep their values or hues; what they are drawn on or with is fixed with them.
 // So do the buttons a maximised folder-scan window puts in the frame's menu bar.
 #include "app/StartUp.h"
+#include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
 #include "info/frmDrive.h"
-#include "app/frmMDI.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalWindow.h"
 #include "support/WindowTest.h"
