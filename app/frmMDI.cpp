@@ -2,6 +2,7 @@
 
 #include "app/CaptionThrottle.h"
 #include "app/ChildWindowKeys.h"
+#include "app/MdiControlsStyle.h"
 #include "app/ScanWindows.h"
 #include "common/ProgramEnd.h"
 #include "common/ProgramInfo.h"
@@ -49,6 +50,8 @@ frmMDI::frmMDI() {
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    // A maximised window's buttons in the menu bar read on any colour scheme.
+    MdiControlsStyle::useInCornersOf(menuBar());
     m_scanWindows = new ScanWindows([this](frmMain* child) { addChild(child); }, this);
 
     mnuNew = new QAction(tr("&New"), this);
@@ -77,6 +80,7 @@ void frmMDI::Form_Load() {
     // On a screen too small for that (a high scale on a small screen) the frame takes what
     // fits, and its folder-scan windows scroll instead of reaching below the screen.
     resize(FormPage::sizeWithinScreen(this, size()));
+    FormPage::centreOnScreen(this);
     // The box's restore step may open the primary window already (it ticks that window).
     frmFile::restoreAtFrameLoad();
     if (m_scanWindows->primaryIfOpen() == nullptr)

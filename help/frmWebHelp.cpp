@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/ProgramIcons.h"
+#include "common/widgets/TextFit.h"
 #include "help/HelpResources.h"
 #include "help/HelpSchemeHandler.h"
 #include "help/WebEngineSetup.h"
@@ -79,6 +80,11 @@ frmWebHelp::frmWebHelp() : QWidget(nullptr, Qt::Window) {
     Line1->setFrameShadow(QFrame::Plain);
     Line1->setLineWidth(1);
     Line1->setGeometry(Twips::toPixels(2640), 0, 1, Twips::toPixels(480));
+    // Captions wider than their buttons widen them; the arrows' wide buttons give the room, and
+    // the divider stays between the two pairs.
+    const QRect lastButton = Command4->geometry();
+    TextFit::fitRow({Command1, Command2, Command3, Command4}, lastButton.x() + lastButton.width());
+    Line1->move((Command2->geometry().right() + Command3->x() + 1) / 2, 0);
 
     setTabOrder(WebBrowser1, Command1);
     setTabOrder(Command1, Command2);

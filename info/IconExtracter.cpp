@@ -1,5 +1,6 @@
 #include "IconExtracter.h"
 
+#include "info/IconTheme.h"
 #include "platform/DriveInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/Failure.h"
@@ -25,17 +26,46 @@ bool isDriveText(const QString& text) {
     return text.size() == 2 || text.at(2) == u'\\' || text.at(2) == u'/';
 }
 
-// The theme's icon of a name, then of a more general name, then Qt's own picture.
-QIcon themed(const QString& name, const QString& generic, const QIcon& fallback) {
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull() && !generic.isEmpty())
-        icon = QIcon::fromTheme(generic);
-    return icon.isNull() ? fallback : icon;
+// The theme's icon of the first of `names` it has, with that name; else Qt's own picture, under
+// the name of the kind it stands for.
+struct Found {
+    QIcon icon;
+    QString name;
+};
+Found themed(const QStringList& names, const QIcon& fallback, const QString& fallbackName) {
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return {icon, name};
+    }
+    return {fallback, fallbackName};
+}
+
+// The theme's names for a drive of a type, most particular first.
+QStringList driveIconNames(unsigned type) {
+    switch (type) {
+        case DriveInfo::Type::Removable:
+            return {QStringLiteral("drive-removable-media"), QStringLiteral("media-removable"),
+                    QStringLiteral("drive-harddisk")};
+        case DriveInfo::Type::CdRom:
+            return {QStringLiteral("drive-optical"), QStringLiteral("media-optical"),
+                    QStringLiteral("drive-harddisk")};
+        case DriveInfo::Type::Remote:
+            return {QStringLiteral("folder-remote"), QStringLiteral("network-server"),
+                    QStringLiteral("drive-harddisk")};
+        case DriveInfo::Type::RamDisk:
+            return {QStringLiteral("media-flash"), QStringLiteral("drive-harddisk")};
+        default:
+            return {QStringLiteral("drive-harddisk")};
+    }
 }
 
 }  // namespace
 
 IconExtracter::IconExtracter(QWidget* parent) : QWidget(parent) {
+    IconTheme::makeTypeIconsFindable();
     // Flat, on the window colour, like the control's stored settings.
     setBackgroundRole(QPalette::Base);
     setForegroundRole(QPalette::Text);
@@ -97,6 +127,8 @@ IconExtracter::PathFacts IconExtracter::lookUp(const QString& path) {
 
 void IconExtracter::show(const PathFacts& facts) {
     const QFileIconProvider provider;
+    // The type's own icon, then the theme's generic one for its kind (text, image, ...), then
+    // the theme's plain folder or document, then Qt's own picture.
     switch (facts.kind) {
         case PathFacts::Kind::Blank:
             clear();
@@ -104,16 +136,21 @@ void IconExtracter::show(const PathFacts& facts) {
         case PathFacts::Kind::Drive:
             ShowDriveIcon(facts.drive);
             return;
-        case PathFacts::Kind::Folder:
-            display(themed(facts.mimeIcon, facts.mimeGenericIcon,
-                           provider.icon(QAbstractFileIconProvider::Folder)),
-                    facts.mimeIcon);
+        case PathFacts::Kind::Folder: {
+            const Found found =
+                themed({facts.mimeIcon, facts.mimeGenericIcon, QStringLiteral("folder")},
+                       provider.icon(QAbstractFileIconProvider::Folder), QStringLiteral("folder"));
+            display(found.icon, found.name);
             return;
-        case PathFacts::Kind::File:
-            display(themed(facts.mimeIcon, facts.mimeGenericIcon,
-                           provider.icon(QAbstractFileIconProvider::File)),
-                    facts.mimeIcon);
+        }
+        case PathFacts::Kind::File: {
+            const Found found =
+                themed({facts.mimeIcon, facts.mimeGenericIcon, QStringLiteral("text-x-generic")},
+                       provider.icon(QAbstractFileIconProvider::File),
+                       QStringLiteral("text-x-generic"));
+            display(found.icon, found.name);
             return;
+        }
     }
 }
 
@@ -124,29 +161,14 @@ void IconExtracter::ShowDriveIcon(QString drive) {
         clear();
         return;
     }
+    const unsigned type = DriveInfo::typeOf(*found);
     const QFileIconProvider provider;
-    switch (DriveInfo::typeOf(*found)) {
-        case DriveInfo::Type::Removable:
-            display(themed(QStringLiteral("drive-removable-media"), QString(),
-                           provider.icon(QAbstractFileIconProvider::Drive)),
-                    QStringLiteral("drive-removable-media"));
-            break;
-        case DriveInfo::Type::CdRom:
-            display(themed(QStringLiteral("media-optical"), QStringLiteral("drive-optical"),
-                           provider.icon(QAbstractFileIconProvider::Drive)),
-                    QStringLiteral("media-optical"));
-            break;
-        case DriveInfo::Type::Remote:
-            display(themed(QStringLiteral("folder-remote"), QStringLiteral("network-server"),
-                           provider.icon(QAbstractFileIconProvider::Network)),
-                    QStringLiteral("folder-remote"));
-            break;
-        default:
-            display(themed(QStringLiteral("drive-harddisk"), QString(),
-                           provider.icon(QAbstractFileIconProvider::Drive)),
-                    QStringLiteral("drive-harddisk"));
-            break;
-    }
+    const QIcon fallback = provider.icon(type == DriveInfo::Type::Remote
+                                             ? QAbstractFileIconProvider::Network
+                                             : QAbstractFileIconProvider::Drive);
+    const QStringList names = driveIconNames(type);
+    const Found icon = themed(names, fallback, names.first());
+    display(icon.icon, icon.name);
 }
 
 void IconExtracter::display(const QIcon& icon, const QString& name) {

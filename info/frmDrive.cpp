@@ -228,9 +228,9 @@ void frmDrive::Form_Load() {
     txtComputerName->setText(modInfo::LocalComputerName());
     txtUserName->setText(modInfo::CurrentUserName());
     txtDriveType->setText(modDriveType::DriveTypeText(Drive1->drive()));
-    if (txtDriveType->text() == QCoreApplication::translate("modDriveType", "Removable Drive")) {
-        IconExtracter1->ShowDriveIcon(Drive1->drive());
-    } else {
+    // The dialog shows every drive's icon, by its type, from the desktop's icon theme.
+    IconExtracter1->ShowDriveIcon(Drive1->drive());
+    if (txtDriveType->text() != QCoreApplication::translate("modDriveType", "Removable Drive")) {
         // Loads the file info box hidden when needed; it is never shown from here.
         frmFile::box()->doFile(Drive1->drive(), Drive1->drive());
     }

@@ -10,7 +10,9 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/OwnerWindow.h"
 #include "common/widgets/StandInLabel.h"
+#include "common/widgets/TextFit.h"
 #include "info/FileBoxAnnouncer.h"
+#include "info/FileBoxCaption.h"
 #include "info/IconExtracter.h"
 #include "info/core/FileBoxPlace.h"
 #include "platform/DriveAsk.h"
@@ -90,11 +92,12 @@ frmFile::frmFile() {
     Label3 = new LinkLabel(tr("Open"), this);
     Label3->setGeometry(Twips::rect(0, 0, 495, 255));
     Label3->setFont(FormStyle::msSansSerif(8.25, true));
-    // The caption's black wants the box's light face; the link's magenta reads on neither light
-    // nor the desktop's grey, so it stands on a dark ground of its own.
+    TextFit::fitRow({Label3}, width());  // a longer word for "Open" widens the link
+    // The caption's black wants the box's light face, on every colour scheme. The link keeps
+    // its magenta's hue, in the shade that reads on that face, with no ground of its own.
     FormStyle::setFixedColours(this, Qt::black, FormStyle::formFace);
-    const QColor magenta(255, 0, 255);
-    FormStyle::setFixedColours(Label3, magenta, FormStyle::groundFor(magenta, FormStyle::formFace));
+    FormStyle::setFixedColours(Label3, FormStyle::inkFor(QColor(255, 0, 255), FormStyle::formFace),
+                               FormStyle::formFace);
     Label3->setCursor(pointingHand(devicePixelRatioF()));
     // The box's one control that takes the focus: showing the box never takes it from the frame,
     // but a keyboard user who activates the box lands on "Open" and presses Enter.
@@ -171,7 +174,9 @@ void frmFile::askFacts(const QString& file, const QString& Filename) {
             } catch (...) {
             }
             try {
-                found.size = modMain::FormatFileSize(file);
+                // A folder has no byte count of its own to show.
+                if (found.icon.kind != IconExtracter::PathFacts::Kind::Folder)
+                    found.size = modMain::FormatFileSize(file);
             } catch (...) {
                 // No length for it (gone, or not a file): the caption keeps its previous text.
             }
@@ -188,8 +193,10 @@ void frmFile::showFacts(const QString& Filename, const Facts& facts) {
         IconExtracter1->show(facts.icon);
     } catch (...) {
     }
-    if (facts.size)
-        Label1->setText(Filename + QChar(u'\n') + *facts.size);
+    if (facts.icon.kind == IconExtracter::PathFacts::Kind::Folder)
+        FileBoxCaption::show(Label1, Filename, QString());
+    else if (facts.size)
+        FileBoxCaption::show(Label1, Filename, *facts.size);
     else if (showedWaiting)
         Label1->setText(m_captionBeforeWait);
 }
@@ -199,7 +206,7 @@ void frmFile::showWithoutFacts(const QString& Filename) {
     // and no icon.
     endWaiting();
     IconExtracter1->show(IconExtracter::PathFacts());
-    Label1->setText(Filename);
+    FileBoxCaption::show(Label1, Filename, QString());
 }
 
 void frmFile::showWaiting() {

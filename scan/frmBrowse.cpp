@@ -4,6 +4,7 @@
 #include "common/widgets/DirListBox.h"
 #include "common/widgets/DriveListBox.h"
 #include "common/widgets/OwnerWindow.h"
+#include "common/widgets/TextFit.h"
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
 
@@ -22,7 +23,7 @@ QPointer<frmBrowse>& loadedPicker() {
 
 QPushButton* plainButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
-    // Neither button answers Enter or Esc: the picker is left only by clicking one.
+    // Neither button answers Enter: Esc is Cancel's (keyPressEvent), Enter opens a folder.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -55,6 +56,8 @@ frmBrowse::frmBrowse() : QDialog(OwnerWindow::get()) {
     Command1 = plainButton(tr("Ok"), Frame1);
     Command1->setGeometry(Twips::rect(2760, 5520, 1095, 255));
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
+    // Captions wider than their buttons (a larger font, a translation) widen them.
+    TextFit::fitRow({Command2, Command1}, Command1->x() + Command1->width());
 
     connect(Dir1, &DirListBox::listed, this, &frmBrowse::Dir1_Listed);
     connect(Dir1, &DirListBox::openFailed, this, &frmBrowse::Dir1_OpenFailed);
@@ -192,12 +195,18 @@ void frmBrowse::leave() {
 }
 
 void frmBrowse::keyPressEvent(QKeyEvent* event) {
-    // Esc and Enter do not leave the picker; Dir1 takes Enter for itself when it has the focus.
-    // Esc gives up a listing that waits on its drive.
-    if (event->key() == Qt::Key_Escape)
-        Dir1->giveUp();
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    // Esc gives up a listing that waits on its drive; otherwise it answers as Cancel does, as in
+    // every other dialog of the program. Enter does not leave the picker: Dir1 takes it for
+    // itself when it has the focus.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (Dir1->isWaiting())
+            Dir1->giveUp();
+        else
+            Command2_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

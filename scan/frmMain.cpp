@@ -7,6 +7,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/ProgramIcons.h"
 #include "common/widgets/StandInDelegate.h"
+#include "common/widgets/TextFit.h"
 #include "info/frmFile.h"
 #include "platform/CurrentFolder.h"
 #include "platform/DriveAsk.h"
@@ -79,7 +80,6 @@ void frmMain::buildControls() {
 
     Text1 = new QLineEdit(QStringLiteral("C:\\WINDOWS"), page);
     Text1->setMaxLength(std::numeric_limits<int>::max());  // a pasted text is kept whole
-    m_page->place(Text1, Twips::rect(120, 240, 5535, 375), Edges{0, 0, 1, 0});
     Text1->setAccessibleName(tr("Folder to scan"));
     connect(Text1, &QLineEdit::textChanged, this, &frmMain::Text1_Change);
     // A host path typed as a Linux user types it ("/usr/share/doc", "~/src") is shown in its
@@ -114,7 +114,14 @@ void frmMain::buildControls() {
     });
 
     Command2 = new QPushButton(tr("Browse..."), page);
-    m_page->place(Command2, Twips::rect(5760, 240, 855, 375), Edges{1, 0, 1, 0});
+    // A caption wider than the button (a larger font, a translation) widens it to the left,
+    // into the path box.
+    const QRect browsePlace = Twips::rect(5760, 240, 855, 375);
+    const QList<QRect> pathRow = TextFit::fitRow(
+        {Text1, Command2}, {Twips::rect(120, 240, 5535, 375), browsePlace},
+        browsePlace.x() + browsePlace.width());
+    m_page->place(Text1, pathRow[0], Edges{0, 0, 1, 0});
+    m_page->place(Command2, pathRow[1], Edges{1, 0, 1, 0});
     Command2->setToolTip(tr("Browse for a folder"));
     connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
 
@@ -209,7 +216,15 @@ void frmMain::writePathBox(const QString& text) {
 
 void frmMain::rewritePathBox(const QString& text) {
     const PathAnswer known = m_lastPathAnswer;
-    if (known.valid && known.text == text && Text1->text() == text && !isCheckingPath()) {
+    // The text is resolved again (the drives may have changed since); only the drive's answer
+    // for the same folder is taken over.
+    bool sameFolder = false;
+    try {
+        sameFolder = CurrentFolder::targetOf(text).hostPath() == known.target.hostPath();
+    } catch (const Failure&) {
+    }
+    if (known.valid && sameFolder && known.text == text && Text1->text() == text &&
+        !isCheckingPath()) {
         showPathCheck(known.target, known.failureNumber);
         if (Text1->text() == text)
             m_lastPathAnswer = known;

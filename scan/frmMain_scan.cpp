@@ -69,19 +69,19 @@ public:
                        const TextWriter& write) override {
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
-    // The emptied tree tells how far the walk got until it ends; Escape stops the scan (so does
-    // closing the window, which then closes). A busy cursor shows after a moment.
+    // The emptied tree tells how far the walk got (the view that the scan's walkStarted brings);
+    // Escape or its Stop button stops the scan (so does closing the window, which then closes).
+    // A busy cursor shows after a moment.
     void walkStarted(DriveCall& walk) override {
-        auto* progress = new ScanProgressView(m_window.TreeView1->viewport(), m_scan, walk);
-        const auto ended = [progress, window = QPointer<frmMain>(&m_window)] {
-            progress->deleteLater();
+        const auto ended = [window = QPointer<frmMain>(&m_window)] {
             if (window)
                 window->unsetCursor();
         };
-        QObject::connect(&walk, &DriveCall::finished, progress, ended);
-        QObject::connect(&walk, &DriveCall::abandoned, progress, ended);
-        QTimer::singleShot(busyCursorDelayMs, progress, [window = &m_window] {
-            window->setCursor(Qt::BusyCursor);
+        QObject::connect(&walk, &DriveCall::finished, &m_window, ended);
+        QObject::connect(&walk, &DriveCall::abandoned, &m_window, ended);
+        QTimer::singleShot(busyCursorDelayMs, &walk, [this] {
+            if (m_scan.isWalking())
+                m_window.setCursor(Qt::BusyCursor);
         });
     }
 
@@ -92,6 +92,12 @@ private:
 
 void frmMain::connectScan() {
     m_scanSteps = std::make_unique<ScanSteps>(*this, *m_scan);
+    // The emptied tree tells how far the walk got, and then that it was stopped, until the next
+    // scan or an edit of the path box.
+    connect(m_scan.get(), &FolderScan::walkStarted, this, [this] {
+        auto* view = new ScanProgressView(TreeView1->viewport(), *m_scan);
+        connect(Text1, &QLineEdit::textEdited, view, &ScanProgressView::remove);
+    });
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
     // Before the report's first caption the box makes room for its lines, most of a second
     // for millions of them: the window repaints meanwhile, as it does on the captions.
@@ -130,8 +136,11 @@ void frmMain::stopScan() {
 }
 
 void frmMain::showScanFailure() {
-    if (m_scan->wasStopped())
-        return;  // the person who stopped it knows
+    if (m_scan->wasStopped()) {
+        // The person who stopped it knows; the caption no longer reads as a scan going on.
+        setCaption(Text1->text());
+        return;
+    }
     const Failure& failure = *m_scan->failure();
     const auto error = [](const QString& text) {
         MessageBoxes::show(

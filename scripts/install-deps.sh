@@ -10,6 +10,7 @@ packages=(
     qt6-webengine-dev qt6-webengine-dev-tools  # the web help window
     libqt6svg6 qt6-svg-dev              # the program's vector icons and pictures
     fonts-liberation fonts-dejavu-core  # Arial-compatible and sans-serif fonts for the windows
+    adwaita-icon-theme                  # file-type and drive icons where the desktop sets no theme
     xdg-utils                           # "Open" and web links in the user's programs
     unrtf                               # tests read saved RTF reports back with it
     xvfb xauth openbox                  # the real-window tests' own X server and window manager

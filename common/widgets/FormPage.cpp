@@ -33,19 +33,34 @@ void FormPage::fixSizeToScreen(QWidget* window, const QSize& design) {
     window->setFixedSize(sizeWithinScreen(window, design));
 }
 
-QSize FormPage::sizeWithinScreen(const QWidget* window, const QSize& wanted) {
+const QScreen* FormPage::screenOf(const QWidget* window) {
     const QScreen* screen = window->screen();
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return wanted;
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QSize FormPage::frameOf(const QWidget* window) {
     // Before the window manager has framed the window its frame is not known: reckon with a
     // title bar and thin borders.
-    QSize frame = window->frameGeometry().size() - window->geometry().size();
-    if (frame.isNull()) {
-        const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
-        frame =
-            QSize(2 * border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
-    }
-    return fixedSizeWithin(wanted, screen->availableGeometry().size(), frame);
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (!frame.isNull())
+        return frame;
+    const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    return {2 * border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border};
+}
+
+QSize FormPage::sizeWithinScreen(const QWidget* window, const QSize& wanted) {
+    const QScreen* screen = screenOf(window);
+    if (screen == nullptr)
+        return wanted;
+    return fixedSizeWithin(wanted, screen->availableGeometry().size(), frameOf(window));
+}
+
+QPoint FormPage::centredWithin(const QRect& available, const QSize& outer) {
+    return {available.x() + qMax(0, (available.width() - outer.width()) / 2),
+            available.y() + qMax(0, (available.height() - outer.height()) / 2)};
+}
+
+void FormPage::centreOnScreen(QWidget* window) {
+    if (const QScreen* screen = screenOf(window))
+        window->move(centredWithin(screen->availableGeometry(), window->size() + frameOf(window)));
 }

@@ -50,6 +50,19 @@ QColor groundFor(const QColor& text, const QColor& preferred) {
     return contrastRatio(text, preferred) >= 4.5 ? preferred : blackOrWhiteAgainst(text);
 }
 
+QColor inkFor(const QColor& text, const QColor& ground) {
+    const QColor towards = blackOrWhiteAgainst(ground);
+    QColor ink = text;
+    // Mixed step by step with black (or white) until it reads: the hue stays.
+    for (int step = 1; step <= 100 && contrastRatio(ink, ground) < 4.5; ++step) {
+        const qreal part = step / 100.0;
+        ink = QColor::fromRgbF(text.redF() + (towards.redF() - text.redF()) * part,
+                               text.greenF() + (towards.greenF() - text.greenF()) * part,
+                               text.blueF() + (towards.blueF() - text.blueF()) * part);
+    }
+    return ink;
+}
+
 void setFixedColours(QWidget* widget, const QColor& text, const QColor& ground) {
     QPalette colours = widget->palette();
     for (const QPalette::ColorRole role :

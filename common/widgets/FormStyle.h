@@ -22,6 +22,9 @@ inline const QColor formFace{240, 240, 240};
 [[nodiscard]] QColor blackOrWhiteAgainst(const QColor& colour);
 // `preferred` when text in `text` reads on it (4.5:1 or more), else black or white.
 [[nodiscard]] QColor groundFor(const QColor& text, const QColor& preferred);
+// `text`, or the nearest shade of its hue that reads on `ground` (4.5:1 or more): darker on a
+// light ground, lighter on a dark one.
+[[nodiscard]] QColor inkFor(const QColor& text, const QColor& ground);
 // Draws `widget` (and the children that set no colours of their own) in `text` on an opaque
 // `ground`, whatever the desktop's colours: for a design that fixes one of the two, the other is
 // fixed with it.

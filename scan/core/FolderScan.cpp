@@ -141,6 +141,7 @@ void FolderScan::run(Window& window) {
     m_failure.reset();
     m_stopped = false;
     m_progressShown = false;
+    emit started();
     window.writePathBox(normalizedPathBox(window.pathBoxText()));
     // The steps after the path check wait for its answer; given up, the scan stops there.
     window.whenPathChecked([this, &window](bool checked) {
@@ -171,6 +172,7 @@ void FolderScan::continueRun(Window& window) {
     DriveCall& walk = *m_walk;
     // The rest of the command runs when the walk has finished, from the event loop.
     connect(&walk, &DriveCall::finished, this, [this, &window] {
+        emit walkEnded();
         m_walkOnDrive.reset();
         takeWalk();
         try {
@@ -190,9 +192,11 @@ void FolderScan::continueRun(Window& window) {
             m_walkOnDrive->judge();
         m_walkOnDrive.reset();
         m_stopped = true;
+        emit stopped();
         m_job.reset();
         end(nullptr);
     });
+    emit walkStarted();
     window.walkStarted(walk);
 }
 

@@ -144,6 +144,15 @@ signals:
     // The caption's progress text: each first-level folder's walk starting ("25.00% Loaded..."),
     // then the report's lines ("25.00%  Loaded Results...").
     void progress(const QString& caption);
+    // A run begins, before its first step.
+    void started();
+    // The walk runs on its thread from here; walkProgress() tells how far it got.
+    void walkStarted();
+    // The walk has finished, before anything of it reaches the window (the tree, the report, a
+    // box naming what it could not read).
+    void walkEnded();
+    // The walk was stopped (stop(), or its window closed): nothing of it reaches the window.
+    void stopped();
     void completed(const QString& path);
     void aborted();
 

@@ -1,8 +1,10 @@
 // Every text of every window on a dark desktop (the colours of qt6ct's Fusion "darker" scheme),
 // and on the light default: each text stands out from what it is drawn on by a contrast ratio
 // of at least 4.5:1. Colours the forms fix (the path box's white and red, a black caption, a
-// magenta link) keep their values; what they are drawn on or with is fixed with them.
+// magenta link) keep their values or hues; what they are drawn on or with is fixed with them.
+// So do the buttons a maximised folder-scan window puts in the frame's menu bar.
 #include "app/StartUp.h"
+#include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "help/frmAbout.h"
 #include "help/frmEgg.h"
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -177,6 +180,36 @@ private slots:
         verifyContrast(frmFile::box());
         frmFile::box()->doFile(QStringLiteral("C:\\"), QStringLiteral("C:\\"), QByteArray("/"));
         verifyContrast(frmFile::box());
+    }
+
+    // The minimise, restore and close buttons of the maximised window: their glyphs stand out
+    // from the buttons' face.
+    void theMaximisedWindowsButtons() {
+        openFrame();
+        QWidget* controls = frame()->menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(controls != nullptr);
+        QTRY_VERIFY(controls->isVisible());
+        QCoreApplication::processEvents();  // the corner takes its style once it is there
+        const QImage drawn = controls->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        }
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(face))
+                face = it.key();
+        }
+        int readable = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (contrast(QColor(it.key()), QColor(face)) >= 4.5)
+                readable += it.value();
+        }
+        // Each of the three glyphs has a good few pixels of its own.
+        QVERIFY2(readable >= 3 * 8, qPrintable(QStringLiteral("%1 readable pixels on %2")
+                                                   .arg(readable)
+                                                   .arg(QColor(face).name())));
     }
 
     void theRedPathBox() {

@@ -3,6 +3,7 @@
 // are drawn from images made for the density.
 #include "app/ScanWindows.h"
 #include "app/StartUp.h"
+#include "app/frmMDI.h"
 #include "app/frmSplash.h"
 #include "help/frmAbout.h"
 #include "info/frmDrive.h"
@@ -79,6 +80,14 @@ private slots:
         for (int i = 1; i < letters.size(); ++i)
             QVERIFY(drawnInk(letters[i]).left() > drawnInk(letters[i - 1]).right() + 1);
         QVERIFY(splash->Frame1->rect().contains(drawnInk(splash->Label4)));
+        // The frame's first place lies inside the screen's free area, whatever the density.
+        const QRect available = frmMDI::instance()->screen()->availableGeometry();
+        QVERIFY2(available.contains(frmMDI::instance()->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(frmMDI::instance()->frameGeometry().x())
+                                .arg(frmMDI::instance()->frameGeometry().y())
+                                .arg(frmMDI::instance()->frameGeometry().width())
+                                .arg(frmMDI::instance()->frameGeometry().height())));
         verifyTexts(scanWindows().primaryIfOpen());
         verifyTexts(frmFile::box());
     }

@@ -223,11 +223,13 @@ void WebHelpTest::opensOnTheHelpHome() {
 void WebHelpTest::layoutStaysWhenResized() {
     frmWebHelp* window = openOnStartPage();
     QVERIFY(window != nullptr);
-    // In pixels at 15 twips each: the client area and every control's place.
+    // In pixels at 15 twips each: the client area and every control's place. "Varelin Home"
+    // needs a pixel more than drawn in the tests' font: it takes it from the arrows' buttons,
+    // and the divider stays between the pairs.
     const QList<QPair<QWidget*, QRect>> places = {
         {window->WebBrowser1, QRect(0, 40, 449, 353)}, {window->Command1, QRect(0, 0, 81, 33)},
-        {window->Command2, QRect(88, 0, 81, 33)},      {window->Command3, QRect(184, 0, 129, 33)},
-        {window->Command4, QRect(320, 0, 129, 33)},    {window->Line1, QRect(176, 0, 1, 32)},
+        {window->Command2, QRect(88, 0, 82, 33)},      {window->Command3, QRect(185, 0, 129, 33)},
+        {window->Command4, QRect(321, 0, 128, 33)},    {window->Line1, QRect(177, 0, 1, 32)},
     };
     QCOMPARE(window->size(), QSize(451, 395));
     for (const auto& [control, rect] : places)

@@ -151,9 +151,10 @@ private slots:
         QVERIFY(!seen.user.isEmpty());
         QVERIFY(seen.user != QStringLiteral("Username not detected"));
 
-        // A fixed drive goes to the file info box (loaded, never shown); the dialog's own icon
-        // stays blank.
-        QVERIFY(seen.iconBlank);
+        // A fixed drive goes to the file info box (loaded, never shown); the dialog draws the
+        // drive's own icon from the desktop's theme.
+        QVERIFY(!seen.iconBlank);
+        QCOMPARE(seen.iconName, QStringLiteral("drive-harddisk"));
         QVERIFY(frmFile::isLoaded());
         QVERIFY(!frmFile::isShown());
         QCOMPARE(frmFile::box()->Label2->text(), QStringLiteral("c:"));

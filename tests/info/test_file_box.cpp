@@ -2,7 +2,9 @@
 // ticks across a primary and a secondary window, double-click, focus loss, closing and
 // reopening, and "ShowFileBox" across a frame's close and the next start.
 #include "app/ScanWindows.h"
+#include "common/widgets/FormStyle.h"
 #include "info/IconExtracter.h"
+#include "info/IconTheme.h"
 #include "info/frmFile.h"
 #include "platform/DriveTable.h"
 #include "support/FixtureTree.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QWindow>
 
@@ -101,7 +105,12 @@ private slots:
         QVERIFY(box->Label2->isHidden());
         QVERIFY(box->IconExtracter1->isBlank());
         QCOMPARE(box->Label3->text(), QStringLiteral("Open"));
-        QCOMPARE(box->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+        // Magenta, in a shade that reads on the box's face, with no patch of its own.
+        const QColor link = box->Label3->palette().color(QPalette::WindowText);
+        QCOMPARE(link.hue(), 300);
+        QVERIFY(FormStyle::contrastRatio(link, FormStyle::formFace) >= 4.5);
+        QCOMPARE(box->Label3->palette().color(QPalette::Window), FormStyle::formFace);
+        QCOMPARE(box->palette().color(QPalette::Window), FormStyle::formFace);
         QVERIFY(box->Label3->font().underline());
         QCOMPARE(box->Label3->font().pointSizeF(), 8.25);
         QCOMPARE(box->Label1->font().pointSizeF(), 9.75);
@@ -189,7 +198,7 @@ private slots:
         QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));
         QCOMPARE(box->Label2->text(), tree.windowsPath("a.txt"));
-        QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("text-plain"));
+        QVERIFY(!box->IconExtracter1->isBlank());
         QCOMPARE(box->pos(), placed);  // filling never moves the box
 
         // "Open" hands over the item itself, also once another folder is the current one.
@@ -202,7 +211,8 @@ private slots:
 
         clickNode(window, findNode(window->TreeView1->model(), QStringLiteral("sub")));
         QVERIFY(answersArrived());
-        QCOMPARE(box->Label1->text(), QStringLiteral("sub\n0 bytes"));
+        // A folder shows its name alone: it has no byte count of its own.
+        QCOMPARE(box->Label1->text(), QStringLiteral("sub"));
         QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("inode-directory"));
     }
 
@@ -217,7 +227,7 @@ private slots:
         QTest::newRow("third level") << "sub/deeper/notes.txt"
                                      << "notes.txt\n7 bytes";
         QTest::newRow("a folder") << "sub/deeper"
-                                  << "deeper\n0 bytes";
+                                  << "deeper";  // no byte count for a folder
     }
     void openOpensTheItemClickedAtAnyLevel() {
         QFETCH(QString, node);
@@ -249,6 +259,64 @@ private slots:
         QVERIFY(answersArrived());
         QVERIFY(m_boxes.boxes.isEmpty());
         QCOMPARE(opened(), QList<QByteArray>{tree.hostBytes("T/" + node)});
+    }
+
+    // A name wider than the box is cut in its middle, so its start and its end both show, and
+    // stands whole in the caption's tool tip; a short one is shown as it is.
+    void aLongNameIsCutInTheMiddle() {
+        FixtureTree tree;
+        const QString name = QStringLiteral("Quarterly report of the northern branch, final.odt");
+        tree.file(name, 10).file("b.txt", 3);
+        openFrame();
+        frmFile* box = frmFile::box();
+        box->doFile(tree.windowsPath(name), name);
+        const QString shown = box->Label1->text().section(u'\n', 0, 0);
+        QVERIFY2(shown.startsWith(QStringLiteral("Qua")) && shown.endsWith(QStringLiteral(".odt")) &&
+                     shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(box->Label1->fontMetrics().horizontalAdvance(shown) <=
+                box->Label1->contentsRect().width());
+        QCOMPARE(box->Label1->text().section(u'\n', 1), QStringLiteral("10 bytes"));
+        QCOMPARE(box->Label1->toolTip(), name);
+
+        box->doFile(tree.windowsPath("b.txt"), QStringLiteral("b.txt"));
+        QCOMPARE(box->Label1->text(), QStringLiteral("b.txt\n3 bytes"));
+        QCOMPARE(box->Label1->toolTip(), QStringLiteral("b.txt"));
+    }
+
+    // Each item gets its type's icon from the desktop's theme (the theme's generic icon of the
+    // kind where it has none for the type itself), not one picture for all.
+    void theIconFollowsTheItemsType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("iconNames");  // any of these, most particular first
+        QTest::newRow("text") << "notes.txt" << QStringList{"text-plain", "text-x-generic"};
+        QTest::newRow("image") << "photo.png" << QStringList{"image-png", "image-x-generic"};
+        QTest::newRow("archive") << "backup.tar.gz"
+                                 << QStringList{"application-x-compressed-tar",
+                                                "package-x-generic"};
+        QTest::newRow("script") << "run.sh"
+                                << QStringList{"application-x-shellscript", "text-x-script"};
+        QTest::newRow("folder") << "photos" << QStringList{"inode-directory", "folder"};
+    }
+    void theIconFollowsTheItemsType() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, iconNames);
+        FixtureTree tree;
+        if (name.contains(u'.'))
+            tree.file(name, 5);
+        else
+            tree.folder(name);
+        openFrame();
+        frmFile* box = frmFile::box();
+        if (IconTheme::standIns(QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                          QStringLiteral("icons"),
+                                                          QStandardPaths::LocateDirectory))
+                .isEmpty())
+            QSKIP("no full icon theme is installed (package adwaita-icon-theme)");
+        box->doFile(tree.windowsPath(name), name);
+        const QString shown = box->IconExtracter1->iconName();
+        QVERIFY2(iconNames.contains(shown), qPrintable(shown));
+        QVERIFY(QIcon::hasThemeIcon(shown));  // the theme's picture, not Qt's stand-in
     }
 
     void aPathWithoutALengthKeepsTheCaptionButNotTheTarget() {

@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
     }
 
-    void escAndEnterDoNotLeaveThePicker() {
+    void enterDoesNotLeaveThePicker() {
         FixtureTree tree;
         tree.folder("top/one");
         frmMain* window = openFrame();
@@ -265,7 +265,6 @@ private slots:
         QString afterEnter;
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
-                   QTest::keyClick(picker, Qt::Key_Escape);
                    QTest::keyClick(picker->Command1, Qt::Key_Return);
                    stillOpen = picker->isVisible();
                    // Enter on a highlighted entry of the folder list opens it.
@@ -279,6 +278,28 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(afterEnter, tree.windowsPath("top/one"));
         QCOMPARE(window->Text1->text(), tree.windowsPath("top/one"));
+    }
+
+    // Esc is Cancel wherever the focus is: the picker closes, the path box keeps its text even
+    // after another folder was opened in the list.
+    void escapeCancelsThePicker() {
+        FixtureTree tree;
+        tree.folder("top/one");
+        frmMain* window = openFrame();
+        window->Text1->setText(tree.windowsPath("top"));
+        bool closed = false;
+        browse([&] { window->Command2->click(); },
+               [&](frmBrowse* picker) {
+                   picker->Dir1->setFocus();
+                   picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
+                   QTest::keyClick(picker->Dir1, Qt::Key_Return);
+                   const QPointer<frmBrowse> guard(picker);
+                   QTest::keyClick(picker->Dir1, Qt::Key_Escape);
+                   closed = guard.isNull() || !guard->isVisible();
+               });
+        QVERIFY(closed);
+        QVERIFY(!frmBrowse::isLoaded());
+        QCOMPARE(window->Text1->text(), tree.windowsPath("top") + '\\');  // as Browse wrote it
     }
 
     void aMissingFolderOnAnotherDrive() {

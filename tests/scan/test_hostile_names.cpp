@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("a file named C:") << QByteArray("C:") << "3 bytes";
         QTest::newRow("carriage return") << QByteArray("cr\rname") << "1 kb";
         QTest::newRow("tab") << QByteArray("tab\tname") << "0 bytes";
-        QTest::newRow("folder with a colon") << QByteArray("12:30 backup") << "0 bytes";
+        QTest::newRow("folder with a colon") << QByteArray("12:30 backup") << "";  // no size
         QTest::newRow("not valid UTF-8") << QByteArray("x\xff") << "1.5 kb";
         QTest::newRow("U+FFFD beside it") << QByteArray("x\xef\xbf\xbd") << "4 bytes";
     }
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(node.isValid());
         clickNode(window, node);
         QVERIFY(answersArrived());
-        QCOMPARE(box->Label1->text(), shown(name) + u'\n' + size);
+        QCOMPARE(box->Label1->text(), size.isEmpty() ? shown(name) : shown(name) + u'\n' + size);
         QCOMPARE(box->Label2->text(), tree.path(name));
         QVERIFY(!box->IconExtracter1->isBlank());
 

@@ -3,6 +3,8 @@
 #include "app/ScanWindows.h"
 #include "platform/DriveTable.h"
 #include "scan/ResultsBox.h"
+#include "scan/ScanProgressView.h"
+#include "scan/core/FolderScan.h"
 #include "support/FixtureTree.h"
 #include "support/HostFaults.h"
 #include "support/MainWindowFixture.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 #include <cerrno>
 
 namespace {
@@ -29,6 +32,11 @@ QString reportHeader(const QString& path, int folders, int files) {
 
 QString report(const frmMain* window) {
     return QString::fromUtf8(window->RichTextBox1->bytes());
+}
+
+bool progressShown(const frmMain* window) {
+    const auto* view = window->TreeView1->viewport()->findChild<ScanProgressView*>();
+    return view != nullptr && view->isVisible();
 }
 
 }  // namespace
@@ -254,15 +262,29 @@ private slots:
         HostFaults::failFolderListing(tree.windowsPath("closed"), EACCES);
         frmMain* window = throughHostFaults(openFrame());
         bool reportWrittenFirst = false;
+        bool progressShownWithTheBox = true;
         m_boxes.onBox = [&](const MessageBoxes::Box&) {
             reportWrittenFirst = !window->RichTextBox1->isEmpty();
+            progressShownWithTheBox = progressShown(window);
         };
+        // The progress view shows while the walk runs, and never over the report's writing.
+        bool progressShownWhileWalking = false;
+        bool progressShownWhileWriting = false;
+        connect(&window->folderScan(), &FolderScan::progress, window, [&](const QString& text) {
+            bool& shown = text.contains(QStringLiteral("Results")) ? progressShownWhileWriting
+                                                                  : progressShownWhileWalking;
+            shown = shown || progressShown(window);
+        });
         QVERIFY(typeAndScan(window, tree.windowsPath()));
         QCOMPARE(treeOutline(window->TreeView1->model()),
                  (QStringList{tree.windowsPath(), "  closed", "  open", "    x.txt"}));
         QVERIFY(report(window).startsWith(reportHeader(tree.windowsPath(), 2, 1)));
         QCOMPARE(m_boxes.boxes.size(), 1);
         QVERIFY(reportWrittenFirst);
+        QVERIFY(progressShownWhileWalking);
+        QVERIFY(!progressShownWhileWriting);
+        QVERIFY(!progressShownWithTheBox);
+        QVERIFY(!progressShown(window));
         QVERIFY(m_boxes.boxes[0].text.contains(QStringLiteral("1 folder could not be read")));
         QVERIFY(m_boxes.boxes[0].text.contains(tree.windowsPath("closed").replace('/', '\\')));
         QCOMPARE(window->windowTitle(), tree.windowsPath());

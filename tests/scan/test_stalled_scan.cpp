@@ -4,6 +4,7 @@
 #include "app/ScanWindows.h"
 #include "platform/DriveCall.h"
 #include "scan/ResultsBox.h"
+#include "scan/core/FolderScan.h"
 #include "scan/ScanProgressView.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
@@ -13,6 +14,8 @@
 #include "support/WindowTest.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
@@ -38,6 +41,12 @@ private:
 
 QString report(const frmMain* window) {
     return QString::fromUtf8(window->RichTextBox1->bytes());
+}
+
+// The progress view over the window's tree, when it shows.
+ScanProgressView* progressView(const frmMain* window) {
+    auto* view = window->TreeView1->viewport()->findChild<ScanProgressView*>();
+    return view != nullptr && view->isVisible() ? view : nullptr;
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ private slots:
                 stallWhileHeld = watch.longestStallMs();
                 scanningWhenEscaped = window->isScanning();
                 busyWhenEscaped = window->cursor().shape() == Qt::BusyCursor;
-                if (auto* view = window->TreeView1->viewport()->findChild<ScanProgressView*>())
+                if (ScanProgressView* view = progressView(window))
                     progressText = view->text();
                 sinceEscape.start();
                 QTest::keyClick(window->TreeView1, Qt::Key_Escape);
@@ -95,23 +104,68 @@ private slots:
         QCOMPARE(window->TreeView1->model()->rowCount(), 0);
         QVERIFY(report(window).isEmpty());
         QVERIFY(!window->mnuFileSaveInfo->isEnabled());
-        QCOMPARE(window->caption(), QStringLiteral("100.00% Loaded..."));
+        // The caption is no progress text; the tree says the scan was stopped.
         QCOMPARE(window->Text1->text(), drive.windowsPath() + '\\');
-        QVERIFY(window->TreeView1->viewport()->findChild<ScanProgressView*>() == nullptr);
+        QCOMPARE(window->caption(), window->Text1->text());
+        QVERIFY(progressView(window) != nullptr);
+        QCOMPARE(progressView(window)->text(), ScanProgressView::stoppedText());
+        QVERIFY(!progressView(window)->stopButton()->isVisible());
 
         // The walk left behind returns when the drive answers; nothing of it reaches the window.
         drive.release();
         QTRY_COMPARE(DriveCall::threadsLeft(), threadsBefore);
         QCoreApplication::processEvents();
         QCOMPARE(window->TreeView1->model()->rowCount(), 0);
-        QCOMPARE(window->caption(), QStringLiteral("100.00% Loaded..."));
+        QCOMPARE(window->caption(), drive.windowsPath() + '\\');
         QVERIFY(report(window).isEmpty());
+        QCOMPARE(progressView(window)->text(), ScanProgressView::stoppedText());
 
-        // And the window scans again as ever.
+        // And the window scans again as ever, the notice gone.
         window->Command1_Click();
         QVERIFY(settled());
+        QVERIFY(progressView(window) == nullptr);
         QVERIFY(m_boxes.boxes.isEmpty());
         QVERIFY(report(window).endsWith(drive.windowsPath(QStringLiteral("top.txt")) + '\n'));
+    }
+
+    // The Stop button beside "Press Esc to stop" stops the scan as Escape does, although the
+    // window takes no other input meanwhile; an edit of the path box then removes the notice.
+    void theStopButtonStopsTheScan() {
+        StallingDrive drive;
+        SKIP_WITHOUT_STALLING_DRIVE(drive);
+        drive.folder("slow");
+        drive.hold(QStringLiteral("list"), QStringLiteral("slow"));
+        frmMain* window = openFrame();
+        window->Text1->setText(drive.windowsPath());
+        const int threadsBefore = DriveCall::threadsLeft();
+        bool buttonShown = false;
+        bool textsFit = true;
+        drive.whenHeld(QStringLiteral("list"), [&] {
+            QTimer::singleShot(100, window, [&] {
+                ScanProgressView* view = progressView(window);
+                QVERIFY(view != nullptr);
+                buttonShown = view->stopButton()->isVisible();
+                // In the narrow tree the hint and the button stand one above the other, uncut.
+                for (const QWidget* part : view->stopButton()->parentWidget()->findChildren<QWidget*>())
+                    textsFit = textsFit && part->width() >= part->sizeHint().width();
+                QTest::mouseClick(view->stopButton(), Qt::LeftButton);
+            });
+        });
+        window->Command1_Click();
+        QVERIFY(buttonShown);
+        QVERIFY(textsFit);
+        QVERIFY(!window->isScanning());
+        QVERIFY(window->folderScan().wasStopped());
+        QVERIFY(m_boxes.boxes.isEmpty());
+        QCOMPARE(window->caption(), window->Text1->text());
+        QCOMPARE(progressView(window)->text(), ScanProgressView::stoppedText());
+
+        QTest::keyClick(window->Text1, Qt::Key_End);
+        QCOMPARE(progressView(window)->text(), ScanProgressView::stoppedText());
+        QTest::keyClicks(window->Text1, QStringLiteral("x"));
+        QVERIFY(progressView(window) == nullptr);
+        drive.release();
+        QTRY_COMPARE(DriveCall::threadsLeft(), threadsBefore);
     }
 
     // Closing the scanning window stops the scan and closes it as a close always does.

@@ -59,7 +59,7 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("caption");
         // The scanned folder holds "sub" (with "inner.txt"), then "a.txt" and "b.txt".
-        QTest::newRow("Down to the first folder") << QList<int>{Qt::Key_Down} << "sub\n0 bytes";
+        QTest::newRow("Down to the first folder") << QList<int>{Qt::Key_Down} << "sub";
         QTest::newRow("End, the last file") << QList<int>{Qt::Key_End} << "b.txt\n2 kb";
         QTest::newRow("End then Up") << QList<int>{Qt::Key_End, Qt::Key_Up} << "a.txt\n1.5 kb";
         QTest::newRow("Home, the scanned folder itself")
@@ -85,11 +85,14 @@ private slots:
             pause.start();
             QTRY_VERIFY(pause.elapsed() > KeyboardNodeChoice::intervalMs);
         }
-        const QString expected = caption.isEmpty()
-                                     ? window->TreeView1->model()->index(0, 0).data().toString() +
-                                           QStringLiteral("\n0 bytes")
-                                     : caption;
-        QTRY_COMPARE(fileBoxCaption(), expected);
+        if (caption.isEmpty()) {
+            // The root's long path, cut to fit the box, whole in its tool tip.
+            QTRY_COMPARE(frmFile::box()->Label1->toolTip(),
+                         window->TreeView1->model()->index(0, 0).data().toString());
+            QVERIFY(!fileBoxCaption().contains(u'\n'));
+        } else {
+            QTRY_COMPARE(fileBoxCaption(), caption);
+        }
         // The box is filled through the same step as a click: its open target is the node's.
         QCOMPARE(frmFile::box()->Label2->text(),
                  window->nodeFullPath(window->TreeView1->currentIndex()));

@@ -176,6 +176,26 @@ private slots:
         QFETCH(QSize, fixed);
         QCOMPARE(FormPage::fixedSizeWithin(design, available, frame), fixed);
     }
+
+    // The frame's first place: inside the free area, centred where there is room.
+    void centredWithin_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("room all round") << QRect(0, 0, 1920, 1080) << QSize(471, 531)
+                                        << QPoint(724, 274);
+        // Scale 2 on 1920 x 1080: the fitted frame fills the height, below a 27 px panel.
+        QTest::newRow("full height under a panel")
+            << QRect(0, 27, 960, 513) << QSize(471, 513) << QPoint(244, 27);
+        QTest::newRow("larger than the area") << QRect(10, 20, 300, 200) << QSize(400, 300)
+                                              << QPoint(10, 20);
+    }
+    void centredWithin() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, outer);
+        QFETCH(QPoint, place);
+        QCOMPARE(FormPage::centredWithin(available, outer), place);
+    }
 };
 
 QTEST_MAIN(WindowLayoutTest)

@@ -199,6 +199,27 @@ private slots:
         QVERIFY(!scan.isRunning());
     }
 
+    // The window's progress view follows these: the walk has ended before the tree and the
+    // report reach the window.
+    void aRunTellsWhenItsWalkStartsAndEnds() {
+        FixtureTree fixture;
+        fixture.file("a/x.txt");
+        RecordingWindow window(fixture.windowsPath());
+        FolderScan scan;
+        QStringList told;
+        for (const auto& [signal, name] :
+             {std::pair{&FolderScan::started, "started"}, {&FolderScan::walkStarted, "walk started"},
+              {&FolderScan::walkEnded, "walk ended"}, {&FolderScan::stopped, "stopped"}})
+            connect(&scan, signal, &scan, [&told, name = QString::fromLatin1(name)] { told << name; });
+        connect(&scan, &FolderScan::completed, &scan, [&] { told << QStringLiteral("completed"); });
+        connect(&scan, &FolderScan::walkEnded, &scan,
+                [&] { told << QStringLiteral("steps so far: %1").arg(window.steps.size()); });
+        scan.run(window);
+        QCOMPARE(told, (QStringList{"started", "walk started", "walk ended", "steps so far: 4",
+                                    "completed"}));
+        QVERIFY(window.steps.size() > 4);  // the tree, the report and the caption came after
+    }
+
     void unreadableFoldersAreCountedAndNamed() {
         FixtureTree fixture;
         fixture.file("closed/secret.txt").file("open/x.txt");
