@@ -408,8 +408,16 @@ Result write(const QByteArray& hostPath, const Pieces& pieces) {
     Result result = createTemporary(target, temp);
     if (result.written() && target.exists)
         result = keepOwnerAndMode(temp.file.get(), target.about);
-    if (result.written())
-        result = writeAll(temp.file.get(), pieces);
+    if (result.written()) {
+        try {
+            result = writeAll(temp.file.get(), pieces);
+        } catch (...) {
+            // The content could not be had (given up, or out of memory): nothing stays behind.
+            if (!temp.name.isEmpty())
+                ::unlinkat(target.folder.get(), temp.name.constData(), 0);
+            throw;
+        }
+    }
     if (result.written())
         result = target.exists ? replaceExisting(target, temp) : placeUnderNewName(target, temp);
     if (!temp.name.isEmpty())

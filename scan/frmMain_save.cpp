@@ -5,7 +5,8 @@
 #include "common/widgets/MessageBoxes.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
-#include "scan/core/RtfWriter.h"
+#include "scan/core/FolderScan.h"
+#include "scan/core/ReportFormat.h"
 #include "scan/core/SafeFileWriter.h"
 
 #include <QFont>
@@ -14,7 +15,6 @@
 #include <QPointer>
 
 namespace {
-constexpr int rtfChoice = 2;
 
 // The results box's font as the font system matched it, so that the document names a real
 // family ("DejaVu Sans") rather than an alias ("Sans Serif").
@@ -28,7 +28,7 @@ void frmMain::mnuFileSaveInfo_Click() {
     CommonDialog1->DialogTitle = tr("Save Information");
     CommonDialog1->InitDir = Text1->text();
     CommonDialog1->Filter = tr("Text File (*.txt)|*.txt|") + tr("RTF Format (*.rtf)|*.rtf|") +
-                            tr("All Files (*.*)|*.*|");
+                            tr("Text File, Linux paths (*.txt)|*.txt|") + tr("All Files (*.*)|*.*|");
     CommonDialog1->FilterIndex = 0;
     CommonDialog1->ShowSave();
     if (CommonDialog1->FilterIndex == 0)
@@ -44,16 +44,15 @@ void frmMain::mnuFileSaveInfo_Click() {
     const QByteArrayView view = RichTextBox1->view();
     const QByteArray text = QByteArray::fromRawData(view.data(), view.size());
     const QString fileName = CommonDialog1->Filename;
-    const bool rich = CommonDialog1->FilterIndex == rtfChoice;
+    const auto type = ReportFormat::SaveType(CommonDialog1->FilterIndex);
+    const ReportFormat::Scan scan{&m_scan->tree(), m_scan->scanPath(),
+                                  m_scan->counters().folderCount, m_scan->counters().fileCount};
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
     const QPointer<frmMain> alive(this);
     const std::optional<QString> outcome =
-        DriveWait::run<QString>({this}, DriveWait::Escape::Held, [text, fileName, rich, font] {
-            if (rich) {
-                RtfWriter document(text, font);
-                return SafeFileWriter::write(fileName, [&document] { return document.next(); });
-            }
-            return SafeFileWriter::write(fileName, text);
+        DriveWait::run<QString>({this}, DriveWait::Escape::Held, [text, fileName, type, font, scan] {
+            return SafeFileWriter::write(fileName,
+                                         ReportFormat::savedContent(type, text, font, scan));
         });
     if (alive.isNull() || !outcome)
         return;

@@ -6,11 +6,13 @@
 #include "common/widgets/MessageBoxes.h"
 #include "platform/Failure.h"
 #include "scan/ResultsBox.h"
+#include "scan/ScanFailureText.h"
 #include "scan/ScanProgressView.h"
 #include "scan/core/FolderScan.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeView>
@@ -79,6 +81,11 @@ void frmMain::Command1_Click() {
     m_scan->run(steps);
 }
 
+void frmMain::scanAsEnterWould() {
+    if (Command1->isEnabled())
+        Command1_Click();
+}
+
 bool frmMain::isScanning() const {
     return m_scan->isRunning();
 }
@@ -95,17 +102,10 @@ void frmMain::showScanFailure() {
         MessageBoxes::show(
             {text, tr("Error"), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok});
     };
-    switch (failure.number()) {
-        case ErrorNumber::PathNotFound:
-            error(tr("The folder / drive entered is not valid or could not be found."));
-            break;
-        case ErrorNumber::ElementNotFound:
-            error(tr("Unable to find that directory"));
-            break;
-        default:
-            MessageBoxes::showUnexpectedErrorCritical(failure);
-            break;
-    }
+    if (ScanFailureText::hasOwnSentence(failure))
+        error(ScanFailureText::of(failure));
+    else
+        MessageBoxes::showUnexpectedErrorCritical(failure);
 }
 
 void frmMain::showScanCaption(const QString& text) {

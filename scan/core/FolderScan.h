@@ -76,6 +76,8 @@ public:
     [[nodiscard]] const FolderTree& tree() const { return m_tree; }
     [[nodiscard]] FolderTreeModel& model() { return m_model; }
     [[nodiscard]] const ScanCounters& counters() const { return m_counters; }
+    // The path the last run scanned (its tree's root text).
+    [[nodiscard]] const QString& scanPath() const { return m_path; }
     // Folders that the last walk could not read (the scanned folder itself when it may be
     // entered but not listed), and the paths of every one of them, in walk order.
     [[nodiscard]] int unreadableCount() const { return m_unreadableCount; }
