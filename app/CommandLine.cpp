@@ -192,7 +192,10 @@ QString pathBoxText(const QByteArray& folder, const QByteArray& workingFolder,
     if (isDriveSpelling(folder))
         return asGiven;
     QByteArray hostPath;
-    if (folder.startsWith('~')) {
+    if (const std::optional<QByteArray> address =
+            WinPath::hostPathOfFileAddress(HostNames::toPathText(folder))) {
+        hostPath = *address;
+    } else if (folder.startsWith('~')) {
         const qsizetype slash = folder.indexOf('/');
         const QByteArray home = homeFolders(folder.mid(1, slash < 0 ? -1 : slash - 1));
         if (!home.isEmpty())

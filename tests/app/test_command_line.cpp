@@ -243,6 +243,8 @@ private slots:
             << QByteArray("/tmp/x:y") << working << QStringLiteral("C:\\tmp\\x\uF73Ay");
         QTest::newRow("bytes that are not UTF-8")
             << QByteArray("/tmp/caf\xe9") << working << QStringLiteral("C:\\tmp\\caf\uF7E9");
+        QTest::newRow("a file address")
+            << QByteArray("file:///tmp/caf%E9") << working << QStringLiteral("C:\\tmp\\caf\uF7E9");
     }
     void pathBoxTexts() {
         QFETCH(QByteArray, folder);
