@@ -70,6 +70,8 @@ private slots:
     void helpNotShownIsAFailure_data();
     void helpNotShownIsAFailure();
     void realFoldertrekWithoutADisplayIsAFailure();
+    void helpPrintsTheUsageAndStartsNothing_data();
+    void helpPrintsTheUsageAndStartsNothing();
 };
 
 void HelpdoorTest::mainProgramIsBesideHelpdoor_data() {
@@ -95,7 +97,7 @@ void HelpdoorTest::startsFoldertrekWithSlashH_data() {
     QTest::newRow("spaces") << "Help Door Folder" << QStringList{};
     QTest::newRow("quotes and shell signs")
         << "it's \"here\" $(touch pwned) ; & |" << QStringList{};
-    QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--help", "/h"};
+    QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--helps", "/h"};
 }
 
 void HelpdoorTest::startsFoldertrekWithSlashH() {
@@ -133,6 +135,28 @@ void HelpdoorTest::startsFoldertrekWithSlashH() {
     // No shell saw the folder's name.
     QVERIFY(!QFile::exists(root.filePath("pwned")));
     QVERIFY(!QFile::exists(folder.filePath("pwned")));
+}
+
+void HelpdoorTest::helpPrintsTheUsageAndStartsNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h among others") << QStringList{"/x", "-h"};
+}
+
+void HelpdoorTest::helpPrintsTheUsageAndStartsNothing() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir root;
+    const QDir folder(root.path());
+    QVERIFY(makeHelpdoorFolder(folder, {}));
+    QProcess run;
+    run.setProcessEnvironment(withoutDisplay());
+    run.start(folder.filePath("helpdoor"), arguments);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), Module1::usageText());
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+    QVERIFY(!QFile::exists(folder.filePath("args.txt")));  // no Foldertrek was started
 }
 
 void HelpdoorTest::aloneReportsFileNotFound_data() {
