@@ -324,10 +324,21 @@ Result writeBytes(int file, const QByteArray& bytes) {
 }
 
 Result writeAll(int file, const HostFileWriter::Pieces& pieces) {
+    // The disk starts on what was written while the rest is still being made, so that the sync
+    // at the end waits for the last stretch only.
+    constexpr off_t writeBackStretch = off_t(8) << 20;
+    off_t written = 0;
+    off_t handedToDisk = 0;
     for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces()) {
         const Result result = writeBytes(file, piece);
         if (!result.written())
             return result;
+        written += off_t(piece.size());
+        if (written - handedToDisk >= writeBackStretch) {
+            (void)::sync_file_range(file, handedToDisk, written - handedToDisk,
+                                    SYNC_FILE_RANGE_WRITE);
+            handedToDisk = written;
+        }
     }
     // A file system that cannot sync says EINVAL; anything else is a write that did not land.
     if (::fsync(file) != 0 && errno != EINVAL)

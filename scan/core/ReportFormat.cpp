@@ -34,7 +34,9 @@ HostFileWriter::Pieces contentOf(Format format, const Scan& scan, ReportSpelling
                                                      ThreadPolicy::standard());
             (*stream)->setProgress(progress);
         }
-        return (*stream)->next().toByteArray();
+        // Shared, not copied: the writer is done with a piece before it asks for the next.
+        const QByteArrayView piece = (*stream)->next();
+        return QByteArray::fromRawData(piece.data(), piece.size());
     };
     if (format == Format::PlainText)
         return text;

@@ -31,7 +31,8 @@ struct Scan {
 [[nodiscard]] HostFileWriter::Pieces contentOf(Format format, const QByteArray& text,
                                                const RtfWriter::Font& font);
 // The report of a scan in the spelling and the format, composed while it is written, with the
-// progress of its lines. The tree must not change until the last piece.
+// progress of its lines. The tree must not change until the last piece; each piece shares the
+// composer's memory and is valid until the next one is asked for (as a writer uses them).
 [[nodiscard]] HostFileWriter::Pieces contentOf(Format format, const Scan& scan,
                                                ReportSpelling spelling, const RtfWriter::Font& font,
                                                const ReportStream::Progress& progress = {});
