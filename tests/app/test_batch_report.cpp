@@ -32,18 +32,9 @@ struct Run {
     QByteArray err;
 };
 
-// The program's environment with no display to open.
-QProcessEnvironment withoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
-}
-
 Run runProgram(const QStringList& arguments, const QString& folder = QDir::tempPath()) {
     QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
+    program.setProcessEnvironment(environmentWithoutDisplay());
     program.setWorkingDirectory(folder);
     program.start(QStringLiteral(FOLDERTREK_EXECUTABLE), arguments);
     Run run;

@@ -29,10 +29,7 @@ CommandLine::Request readArguments(const QList<QByteArray>& arguments) {
 
 // The program's environment with no display to open: what needs one fails on the X11 platform.
 QProcessEnvironment withoutDisplay(const QString& configFolder) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = environmentWithoutDisplay();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
     return environment;
 }

@@ -1,6 +1,7 @@
 // Helpdoor beside a stand-in for Foldertrek, and alone.
 
 #include "Module1.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,7 @@ QByteArray readFile(const QString& path) {
 // No display at all: Helpdoor must not need one when Foldertrek is there to start. (A GUI
 // application on the X11 platform without a display would stop at once.)
 QProcessEnvironment withoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
+    return environmentWithoutDisplay();
 }
 
 // A display that no server answers on.

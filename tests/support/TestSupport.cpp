@@ -48,3 +48,11 @@ ProgramEndRecorder::~ProgramEndRecorder() {
 bool runningAsRoot() {
     return ::geteuid() == 0;
 }
+
+QProcessEnvironment environmentWithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}

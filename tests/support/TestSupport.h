@@ -2,6 +2,7 @@
 
 #include "common/ProgramEnd.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -39,3 +40,7 @@ private:
 
 // True when the process runs as root, where file permissions do not stop reads.
 [[nodiscard]] bool runningAsRoot();
+
+// This process's environment with no display to open, for a program started from a test: what
+// needs a display fails on the X11 platform, as on a server.
+[[nodiscard]] QProcessEnvironment environmentWithoutDisplay();
