@@ -134,9 +134,9 @@ QString checkTarget(const QString& fileName) {
 
 int runSteps(const CommandLine::Request& request, ProgressLine& progress) {
     const bool toStandardOutput = request.reportFile == CommandLine::standardOutput;
-    const QString fileName =
-        toStandardOutput ? QString()
-                         : CommandLine::reportFileName(request.reportFile, HostItem::workingFolder());
+    const QString fileName = toStandardOutput ? QString()
+                                              : CommandLine::reportFileName(
+                                                    request.reportFile, HostItem::workingFolder());
     if (!toStandardOutput) {
         const QString refusal = checkTarget(fileName);
         if (!refusal.isEmpty()) {
@@ -146,8 +146,9 @@ int runSteps(const CommandLine::Request& request, ProgressLine& progress) {
     }
     Walked walked;
     try {
-        walk(walked, CommandLine::pathBoxText(request.folder, HostItem::workingFolder(),
-                                              &HostItem::homeFolder),
+        walk(walked,
+             CommandLine::pathBoxText(request.folder, HostItem::workingFolder(),
+                                      &HostItem::homeFolder),
              progress);
     } catch (const Failure& failure) {
         progress.clear();

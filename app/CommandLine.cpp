@@ -127,8 +127,7 @@ Request read(int argc, char** argv) {
         if (value == QStringLiteral("rtf"))
             request.format = ReportFormat::Format::RichText;
         else if (value != QStringLiteral("text"))
-            return usageError(
-                QStringLiteral("Unknown format '%1': text or rtf.").arg(value));
+            return usageError(QStringLiteral("Unknown format '%1': text or rtf.").arg(value));
     } else if (file.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
         request.format = ReportFormat::Format::RichText;
     }

@@ -37,8 +37,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
             break;
         }
     }
-    const QString text =
-        DisplayOpening::noDisplayText(firstWarning.simplified()) + u'\n';
+    const QString text = DisplayOpening::noDisplayText(firstWarning.simplified()) + u'\n';
     std::fputs(text.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(DisplayOpening::noDisplayStatus);
@@ -60,10 +59,10 @@ DisplayOpening::~DisplayOpening() {
 }
 
 QString DisplayOpening::noDisplayText(const QString& firstWarning) {
-    QString text = QCoreApplication::translate("DisplayOpening",
-                                               "foldertrek: No display could be opened");
+    QString text =
+        QCoreApplication::translate("DisplayOpening", "foldertrek: No display could be opened");
     if (!firstWarning.isEmpty())
         text += QStringLiteral(" (") + firstWarning + u')';
-    return text + QCoreApplication::translate(
-                      "DisplayOpening", "; --report writes a report without one.");
+    return text +
+           QCoreApplication::translate("DisplayOpening", "; --report writes a report without one.");
 }

@@ -69,8 +69,7 @@ double secondsOfTicks(qint64 ticks) {
     return double(ticks) / perSecond;
 }
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                      const QString& output) {
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& output) {
     // fork and wait4 rather than QProcess: the child's own peak memory comes with its end.
     QList<QByteArray> storage{program.toLocal8Bit()};
     for (const QString& argument : arguments)

@@ -39,9 +39,10 @@ struct Round {
 
 int benchTree(const QString& program, const QString& tree, int rounds, const QString& output,
               const QStringList& options) {
-    std::printf("\n%s\n| round | find s (best of 3) | --report s | x find | peak memory | "
-                "report | peak limit |\n|---|---|---|---|---|---|---|\n",
-                qPrintable(tree));
+    std::printf(
+        "\n%s\n| round | find s (best of 3) | --report s | x find | peak memory | "
+        "report | peak limit |\n|---|---|---|---|---|---|---|\n",
+        qPrintable(tree));
     QList<double> find, seconds, share, peak, limitShare;
     const bool toStandardOutput = output == QStringLiteral("-");
     for (int i = 0; i < rounds; ++i) {
@@ -59,8 +60,8 @@ int benchTree(const QString& program, const QString& tree, int rounds, const QSt
         if (toStandardOutput) {
             QTemporaryDir folder;
             const QString file = folder.filePath("size.txt");
-            BenchSupport::runProgram(program, QStringList{"--report", "-"} + options +
-                                                  QStringList{tree}, file);
+            BenchSupport::runProgram(
+                program, QStringList{"--report", "-"} + options + QStringList{tree}, file);
             round.reportBytes = double(QFileInfo(file).size());
         }
         std::printf("| %d | %.2f | %.2f | %.2f | %s | %s | %s |\n", i + 1, round.find,
@@ -80,11 +81,12 @@ int benchTree(const QString& program, const QString& tree, int rounds, const QSt
     using BenchSupport::median;
     const bool fast = median(share) <= timeTarget;
     const bool small = median(limitShare) <= 1.0;
-    std::printf("\nmedians of %d rounds: find %.2f s; --report %.2f s = %.2fx find (target "
-                "%.2fx: %s); peak %s = %.2f of the limit, %.2f x report + 100 MB (%s)\n",
-                rounds, median(find), median(seconds), median(share), timeTarget,
-                fast ? "met" : "missed", qPrintable(BenchSupport::megabytes(median(peak))),
-                median(limitShare), memoryShareOfReport, small ? "met" : "missed");
+    std::printf(
+        "\nmedians of %d rounds: find %.2f s; --report %.2f s = %.2fx find (target "
+        "%.2fx: %s); peak %s = %.2f of the limit, %.2f x report + 100 MB (%s)\n",
+        rounds, median(find), median(seconds), median(share), timeTarget, fast ? "met" : "missed",
+        qPrintable(BenchSupport::megabytes(median(peak))), median(limitShare), memoryShareOfReport,
+        small ? "met" : "missed");
     return 0;
 }
 
@@ -118,8 +120,9 @@ int main(int argc, char** argv) {
             trees << QDir(argument).absolutePath();
     }
     if (wrong || trees.isEmpty()) {
-        std::fprintf(stderr, "usage: report_bench [--rounds N] [--program FILE] [--output FILE] "
-                             "[--rtf] [--host] TREE [TREE ...]\n");
+        std::fprintf(stderr,
+                     "usage: report_bench [--rounds N] [--program FILE] [--output FILE] "
+                     "[--rtf] [--host] TREE [TREE ...]\n");
         return 2;
     }
     std::printf("foldertrek --report against find on a warm cache: %s\n", qPrintable(program));

@@ -42,7 +42,8 @@ namespace Module1 {
 // True when the arguments ask for the usage: one of them is --help or -h.
 [[nodiscard]] bool asksForUsage(int argc, char** argv);
 
-// The program: --help or -h prints the usage on standard output, any other arguments are ignored. When no display can be opened to show the failure
-// message, the message goes to standard error and the exit code is 1 all the same.
+// The program: --help or -h prints the usage on standard output, any other arguments are ignored.
+// When no display can be opened to show the failure message, the message goes to standard error and
+// the exit code is 1 all the same.
 int Main(int argc, char** argv);
 }  // namespace Module1

@@ -1,11 +1,11 @@
 #include "Terminal.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -28,7 +28,8 @@ void frmMain::mnuFileSaveInfo_Click() {
     CommonDialog1->DialogTitle = tr("Save Information");
     CommonDialog1->InitDir = Text1->text();
     CommonDialog1->Filter = tr("Text File (*.txt)|*.txt|") + tr("RTF Format (*.rtf)|*.rtf|") +
-                            tr("Text File, Linux paths (*.txt)|*.txt|") + tr("All Files (*.*)|*.*|");
+                            tr("Text File, Linux paths (*.txt)|*.txt|") +
+                            tr("All Files (*.*)|*.*|");
     CommonDialog1->FilterIndex = 0;
     CommonDialog1->ShowSave();
     if (CommonDialog1->FilterIndex == 0)
@@ -49,8 +50,8 @@ void frmMain::mnuFileSaveInfo_Click() {
                                   m_scan->counters().folderCount, m_scan->counters().fileCount};
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
     const QPointer<frmMain> alive(this);
-    const std::optional<QString> outcome =
-        DriveWait::run<QString>({this}, DriveWait::Escape::Held, [text, fileName, type, font, scan] {
+    const std::optional<QString> outcome = DriveWait::run<QString>(
+        {this}, DriveWait::Escape::Held, [text, fileName, type, font, scan] {
             return SafeFileWriter::write(fileName,
                                          ReportFormat::savedContent(type, text, font, scan));
         });

@@ -12,9 +12,9 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace {
@@ -41,8 +41,7 @@ public:
         }
     }
     void expandRoot() override { m_window.TreeView1->expand(m_scan.model().indexOf(1)); }
-    void assignResults(const TextLength& size, qint64 lineFeeds,
-                       const TextWriter& write) override {
+    void assignResults(const TextLength& size, qint64 lineFeeds, const TextWriter& write) override {
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
     // The window waits with its input held, its emptied tree telling how far the walk got;

@@ -29,9 +29,9 @@ HostFileWriter::Pieces contentOf(Format format, const Scan& scan, ReportSpelling
     auto stream = std::make_shared<std::unique_ptr<ReportStream>>();
     RtfWriter::TextSource text = [stream, scan, spelling, progress] {
         if (!*stream) {
-            *stream = std::make_unique<ReportStream>(*scan.tree, scan.path, scan.folders,
-                                                     scan.files, spelling,
-                                                     ThreadPolicy::standard());
+            *stream =
+                std::make_unique<ReportStream>(*scan.tree, scan.path, scan.folders, scan.files,
+                                               spelling, ThreadPolicy::standard());
             (*stream)->setProgress(progress);
         }
         // Shared, not copied: the writer is done with a piece before it asks for the next.

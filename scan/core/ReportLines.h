@@ -19,7 +19,9 @@
 class ReportLines {
 public:
     explicit ReportLines(const FolderTree& tree, ReportSpelling spelling = ReportSpelling::Windows)
-        : m_tree(tree), m_spelling(spelling), m_separator(spelling == ReportSpelling::Host ? '/' : '\\') {}
+        : m_tree(tree),
+          m_spelling(spelling),
+          m_separator(spelling == ReportSpelling::Host ? '/' : '\\') {}
 
     // The line of node, valid until the next call.
     [[nodiscard]] QByteArrayView line(FolderTree::Node node);

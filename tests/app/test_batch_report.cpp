@@ -12,6 +12,9 @@
 #include "support/SaveAnswer.h"
 #include "support/WindowTest.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,9 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -108,8 +108,7 @@ private slots:
                 << f.fixture << 2 << QStringList{"--format", "rtf"} << "r.doc";
             QTest::addRow("%s, host paths", f.name)
                 << f.fixture << 3 << QStringList{"--paths", "host"} << "r.txt";
-            QTest::addRow("%s, standard output", f.name)
-                << f.fixture << 1 << QStringList() << "-";
+            QTest::addRow("%s, standard output", f.name) << f.fixture << 1 << QStringList() << "-";
         }
     }
     void theReportEqualsTheWindowsSave() {
@@ -123,8 +122,8 @@ private slots:
 
         const QByteArray saved = windowSave(scanned.windowsPath(), out.filePath("window"), choice);
         QVERIFY(!saved.isEmpty());
-        const QStringList arguments = QStringList{"--report", fileName} + options +
-                                      QStringList{scanned.hostPath()};
+        const QStringList arguments =
+            QStringList{"--report", fileName} + options + QStringList{scanned.hostPath()};
         const Run run = runProgram(arguments, out.path());
         QCOMPARE(run.signalled, false);
         QCOMPARE(run.status, 0);
@@ -139,8 +138,8 @@ private slots:
         if (fixture == unreadableFolders) {
             const QString locked = options.contains("host") ? scanned.hostPath("top/locked")
                                                             : scanned.windowsPath("top/locked");
-            expected << QStringLiteral("foldertrek: %1: could not be read and was skipped.")
-                            .arg(locked);
+            expected
+                << QStringLiteral("foldertrek: %1: could not be read and was skipped.").arg(locked);
         }
         const QStringList told = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(told, expected);
@@ -157,9 +156,9 @@ private slots:
         const QList<QByteArray> hostLines = host.out.split('\n');
         const QList<QByteArray> windowsLines = windows.out.split('\n');
         QCOMPARE(hostLines.mid(0, 9), windowsLines.mid(0, 9));
-        QCOMPARE(hostLines.mid(9), (QList<QByteArray>{scanned.hostBytes(),
-                                                      scanned.hostBytes() + "/caf\xe9",
-                                                      scanned.hostBytes() + "/a\\b:c\x01", ""}));
+        QCOMPARE(hostLines.mid(9),
+                 (QList<QByteArray>{scanned.hostBytes(), scanned.hostBytes() + "/caf\xe9",
+                                    scanned.hostBytes() + "/a\\b:c\x01", ""}));
     }
 
     // A target the window's save refuses is refused the same way, before the folder is walked,
@@ -167,10 +166,14 @@ private slots:
     void refusalsAreTheWindowsWords_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("the target is a folder") << "afolder" << "";
-        QTest::newRow("no such folder for the target") << "no/such/r.txt" << "";
-        QTest::newRow("a read-only file") << "readonly.txt" << "";
-        QTest::newRow("no folder to scan") << "r.txt" << "not there";
+        QTest::newRow("the target is a folder") << "afolder"
+                                                << "";
+        QTest::newRow("no such folder for the target") << "no/such/r.txt"
+                                                       << "";
+        QTest::newRow("a read-only file") << "readonly.txt"
+                                          << "";
+        QTest::newRow("no folder to scan") << "r.txt"
+                                           << "not there";
     }
     void refusalsAreTheWindowsWords() {
         QFETCH(QString, target);
@@ -178,11 +181,13 @@ private slots:
         FixtureTree scanned;
         scanned.file("a.txt").folder("afolder").file("readonly.txt");
         QVERIFY(QFile::setPermissions(scanned.hostPath("readonly.txt"), QFileDevice::ReadOwner));
-        const QString scannedPath = folder.isEmpty() ? scanned.hostPath() : scanned.hostPath(folder);
+        const QString scannedPath =
+            folder.isEmpty() ? scanned.hostPath() : scanned.hostPath(folder);
         const QString targetPath = scanned.hostPath(target);
 
         frmMain* window = openFrame();
-        window->Text1->setText(folder.isEmpty() ? scanned.windowsPath() : scanned.windowsPath(folder));
+        window->Text1->setText(folder.isEmpty() ? scanned.windowsPath()
+                                                : scanned.windowsPath(folder));
         window->Command1_Click();
         if (folder.isEmpty()) {
             QTRY_VERIFY(window->mnuFileSaveInfo->isEnabled());
@@ -237,7 +242,8 @@ int main(int argc, char** argv) {
         constexpr uid_t nobody = 65534;
         const QByteArray own = qgetenv("TMPDIR").isEmpty() ? QByteArray("/tmp") : qgetenv("TMPDIR");
         const QByteArray theirs = own + "/unprivileged";
-        if (::mkdir(theirs.constData(), 0700) == 0 && ::chown(theirs.constData(), nobody, nobody) == 0 &&
+        if (::mkdir(theirs.constData(), 0700) == 0 &&
+            ::chown(theirs.constData(), nobody, nobody) == 0 &&
             ::chmod(own.constData(), 0711) == 0 && ::setgroups(0, nullptr) == 0 &&
             ::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
             qputenv("TMPDIR", theirs);

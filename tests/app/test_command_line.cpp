@@ -106,27 +106,25 @@ private slots:
         QTest::addColumn<bool>("hostPaths");
         QTest::addColumn<QString>("error");
         const QString none;
-        QTest::newRow("plain text") << QList<QByteArray>{"--report", "out.txt", "/usr"}
-                                    << Action::Report << QByteArray("out.txt") << false << false
-                                    << none;
+        QTest::newRow("plain text")
+            << QList<QByteArray>{"--report", "out.txt", "/usr"} << Action::Report
+            << QByteArray("out.txt") << false << false << none;
         QTest::newRow("folder first, value joined")
             << QList<QByteArray>{"/usr", "--report=out.txt"} << Action::Report
             << QByteArray("out.txt") << false << false << none;
-        QTest::newRow("standard output") << QList<QByteArray>{"--report", "-", "/usr"}
-                                         << Action::Report << QByteArray("-") << false << false
-                                         << none;
+        QTest::newRow("standard output")
+            << QList<QByteArray>{"--report", "-", "/usr"} << Action::Report << QByteArray("-")
+            << false << false << none;
         QTest::newRow(".rtf name gives rich text")
             << QList<QByteArray>{"--report", "r.RTF", "/usr"} << Action::Report
             << QByteArray("r.RTF") << true << false << none;
         QTest::newRow("--format rtf") << QList<QByteArray>{"--report", "-", "--format", "rtf", "/"}
-                                      << Action::Report << QByteArray("-") << true << false
-                                      << none;
+                                      << Action::Report << QByteArray("-") << true << false << none;
         QTest::newRow("--format text over .rtf")
             << QList<QByteArray>{"--report", "r.rtf", "--format=text", "/"} << Action::Report
             << QByteArray("r.rtf") << false << false << none;
         QTest::newRow("--paths host") << QList<QByteArray>{"--paths", "host", "--report", "-", "/"}
-                                      << Action::Report << QByteArray("-") << false << true
-                                      << none;
+                                      << Action::Report << QByteArray("-") << false << true << none;
         QTest::newRow("--paths windows")
             << QList<QByteArray>{"--paths", "windows", "--report", "-", "/"} << Action::Report
             << QByteArray("-") << false << false << none;
@@ -135,32 +133,32 @@ private slots:
             << QByteArray("caf\xe9.txt") << false << false << none;
         QTest::newRow("help wins") << QList<QByteArray>{"--report", "-", "/", "--help"}
                                    << Action::PrintHelp << QByteArray() << false << false << none;
-        QTest::newRow("no folder") << QList<QByteArray>{"--report", "out.txt"}
-                                   << Action::UsageError << QByteArray() << false << false
-                                   << QStringLiteral("--report needs the folder to scan.");
+        QTest::newRow("no folder")
+            << QList<QByteArray>{"--report", "out.txt"} << Action::UsageError << QByteArray()
+            << false << false << QStringLiteral("--report needs the folder to scan.");
         QTest::newRow("no file") << QList<QByteArray>{"--report"} << Action::UsageError
                                  << QByteArray() << false << false
                                  << QStringLiteral("Missing value after '--report'.");
-        QTest::newRow("empty file") << QList<QByteArray>{"--report=", "/usr"}
-                                    << Action::UsageError << QByteArray() << false << false
-                                    << QStringLiteral(
-                                           "--report needs a file name, or - for standard output.");
-        QTest::newRow("two folders") << QList<QByteArray>{"--report", "-", "/usr", "/srv"}
-                                     << Action::UsageError << QByteArray() << false << false
-                                     << QStringLiteral("One folder at most, not 2.");
+        QTest::newRow("empty file")
+            << QList<QByteArray>{"--report=", "/usr"} << Action::UsageError << QByteArray() << false
+            << false << QStringLiteral("--report needs a file name, or - for standard output.");
+        QTest::newRow("two folders")
+            << QList<QByteArray>{"--report", "-", "/usr", "/srv"} << Action::UsageError
+            << QByteArray() << false << false << QStringLiteral("One folder at most, not 2.");
         QTest::newRow("unknown format")
             << QList<QByteArray>{"--report", "-", "--format", "html", "/"} << Action::UsageError
-            << QByteArray() << false << false << QStringLiteral("Unknown format 'html': text or rtf.");
+            << QByteArray() << false << false
+            << QStringLiteral("Unknown format 'html': text or rtf.");
         QTest::newRow("unknown spelling")
             << QList<QByteArray>{"--report", "-", "--paths", "unix", "/"} << Action::UsageError
             << QByteArray() << false << false
             << QStringLiteral("Unknown spelling of paths 'unix': windows or host.");
-        QTest::newRow("--format alone") << QList<QByteArray>{"--format", "rtf", "/usr"}
-                                        << Action::UsageError << QByteArray() << false << false
-                                        << QStringLiteral("--format goes with --report only.");
-        QTest::newRow("--paths alone") << QList<QByteArray>{"--paths", "host"}
-                                       << Action::UsageError << QByteArray() << false << false
-                                       << QStringLiteral("--paths goes with --report only.");
+        QTest::newRow("--format alone")
+            << QList<QByteArray>{"--format", "rtf", "/usr"} << Action::UsageError << QByteArray()
+            << false << false << QStringLiteral("--format goes with --report only.");
+        QTest::newRow("--paths alone")
+            << QList<QByteArray>{"--paths", "host"} << Action::UsageError << QByteArray() << false
+            << false << QStringLiteral("--paths goes with --report only.");
     }
     void reportRequests() {
         QFETCH(QList<QByteArray>, arguments);
@@ -354,9 +352,10 @@ private slots:
         drive.release();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);  // ended by the interrupt
-        QCOMPARE(QDir(drive.hostPath("out"))
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(
+            QDir(drive.hostPath("out"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
 private:

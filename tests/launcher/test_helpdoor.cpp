@@ -94,7 +94,8 @@ void HelpdoorTest::startsFoldertrekWithSlashH_data() {
     QTest::newRow("spaces") << "Help Door Folder" << QStringList{};
     QTest::newRow("quotes and shell signs")
         << "it's \"here\" $(touch pwned) ; & |" << QStringList{};
-    QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--helps", "/h"};
+    QTest::newRow("arguments are ignored")
+        << "Tools and Help" << QStringList{"/x", "--helps", "/h"};
 }
 
 void HelpdoorTest::startsFoldertrekWithSlashH() {

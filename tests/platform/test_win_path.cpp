@@ -268,8 +268,8 @@ void WinPathTest::windowsForms_data() {
         << u"file:///usr/share\n"_qs << u"C:\\usr\\share"_qs;
     QTest::newRow("file address, query left out")
         << u"file:///usr/share?x=1#top"_qs << u"C:\\usr\\share"_qs;
-    QTest::newRow("another computer's file") << u"file://elsewhere/usr"_qs
-                                             << u"file://elsewhere/usr"_qs;
+    QTest::newRow("another computer's file")
+        << u"file://elsewhere/usr"_qs << u"file://elsewhere/usr"_qs;
     QTest::newRow("no path") << u"file://"_qs << u"file://"_qs;
     QTest::newRow("a NUL byte") << u"file:///usr%00x"_qs << u"file:///usr%00x"_qs;
 }

@@ -141,11 +141,14 @@ private slots:
     void aFileAddressAsTextIsAnAddress_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");  // relative to the fixture; "-" for refused
-        QTest::newRow("a folder's address") << "file://{}/alpha" << "alpha";
+        QTest::newRow("a folder's address") << "file://{}/alpha"
+                                            << "alpha";
         QTest::newRow("percent-encoded") << "file://{}/%C3%84rger%20und%20%C3%96l"
                                          << "Ärger und Öl";
-        QTest::newRow("a plain path") << "{}/alpha" << "-";
-        QTest::newRow("another computer's") << "file://elsewhere{}/alpha" << "-";
+        QTest::newRow("a plain path") << "{}/alpha"
+                                      << "-";
+        QTest::newRow("another computer's") << "file://elsewhere{}/alpha"
+                                            << "-";
     }
     void aFileAddressAsTextIsAnAddress() {
         QFETCH(QString, text);

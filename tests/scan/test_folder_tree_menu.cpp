@@ -86,10 +86,12 @@ private slots:
         const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
         switch (choice) {
             case 0:
-                QTRY_COMPARE(m_opener.addresses, QList<QByteArray>{DocumentOpener::addressOfHostPath(host)});
+                QTRY_COMPARE(m_opener.addresses,
+                             QList<QByteArray>{DocumentOpener::addressOfHostPath(host)});
                 break;
             case 1:
-                QTRY_COMPARE(m_opener.addresses, QList<QByteArray>{DocumentOpener::addressOfHostPath(folder)});
+                QTRY_COMPARE(m_opener.addresses,
+                             QList<QByteArray>{DocumentOpener::addressOfHostPath(folder)});
                 break;
             case 2:
                 QCOMPARE(clipboard->text(), m_tree.windowsPath("sub") + '\\' + shown);
@@ -147,7 +149,8 @@ private:
             QCoreApplication::sendEvent(tree, &event);
         } else {
             const QPoint at = tree->visualRect(node).center();
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    tree->viewport()->mapToGlobal(at));
             QCoreApplication::sendEvent(tree->viewport(), &event);
         }
         return tree->findChild<FolderTreeMenu*>()->openMenu();
