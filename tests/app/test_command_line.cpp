@@ -2,7 +2,9 @@
 // run as a child process without a display.
 
 #include "app/CommandLine.h"
+#include "app/ProgressLine.h"
 #include "platform/HostNames.h"
+#include "support/FixtureTree.h"
 #include "support/StallingDrive.h"
 #include "support/TestSupport.h"
 
@@ -32,6 +34,11 @@ QProcessEnvironment withoutDisplay(const QString& configFolder) {
     QProcessEnvironment environment = environmentWithoutDisplay();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
     return environment;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -327,6 +334,45 @@ private slots:
         QCOMPARE(said.count('\n'), 1);
         QVERIFY2(said.startsWith("foldertrek: No display could be opened"), said.constData());
         QVERIFY(said.endsWith("; --report writes a report without one.\n"));
+    }
+
+    // On a terminal, standard error shows the progress line, rewritten in place and gone at the
+    // end; the report itself is the same as without one.
+    void aTerminalShowsTheProgressLine() {
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("no script(1) to give the program a terminal");
+        FixtureTree tree;
+        tree.folder("sub/deeper").file("sub/deeper/a.txt");
+        QTemporaryDir out;
+        const QString command =
+            QStringLiteral("'%1' --report '%2' '%3'")
+                .arg(QStringLiteral(FOLDERTREK_EXECUTABLE), out.filePath("r.txt"), tree.hostPath());
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay(m_config.path()));
+        program.start(script, {"-qec", command, "/dev/null"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray shown = program.readAllStandardOutput();
+        QVERIFY2(shown.startsWith("\r1 folders, 0 files found, reading sub\x1b[K"),
+                 shown.constData());
+        QVERIFY(shown.endsWith("\r\x1b[K"));
+        QVERIFY(readAll(out.filePath("r.txt")).contains("\\sub\\deeper\\a.txt\n"));
+    }
+
+    void theProgressLineFitsTheTerminal_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("short enough") << "12 folders" << 79 << "12 folders";
+        QTest::newRow("the middle goes") << "0123456789abcdefghij" << 11 << "0123...ghij";
+        QTest::newRow("a narrow terminal") << "0123456789" << 3 << "012";
+    }
+    void theProgressLineFitsTheTerminal() {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(QString, fitted);
+        QCOMPARE(ProgressLine::fitted(text, columns), fitted);
     }
 
     // Ctrl+C during the walk or during the writing ends the program as the interrupt does,
