@@ -7,7 +7,6 @@
 #include "platform/HostNames.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <climits>
 
@@ -101,10 +100,11 @@ std::optional<QByteArray> hostPathOfFileAddress(const QString& address) {
     if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
         host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    QString path = text.mid(slash);
-    const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    if (end >= 0)
-        path.truncate(end);
+    // A query or a fragment is no part of the path.
+    qsizetype end = slash;
+    while (end < text.size() && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    const QString path = text.mid(slash, end - slash);
     // Byte for byte: a name that is not UTF-8 comes percent-encoded and goes to the host as
     // those bytes.
     const QByteArray bytes = QByteArray::fromPercentEncoding(HostNames::fromPathText(path));
