@@ -118,6 +118,8 @@ private slots:
         QFETCH(QString, fileName);
         FixtureTree scanned;
         fixture(scanned);
+        if (fixture == unreadableFolders && QDir(scanned.hostPath("top/locked")).isReadable())
+            QSKIP("a folder without permissions is readable here (root that could not drop)");
         QTemporaryDir out;
 
         const QByteArray saved = windowSave(scanned.windowsPath(), out.filePath("window"), choice);
