@@ -4,7 +4,6 @@
 #include "platform/Terminal.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <cstdio>
 
 namespace {
@@ -46,9 +45,11 @@ void ProgressLine::clear() {
 }
 
 QString ProgressLine::walkText(qint64 folders, qint64 files, const QString& folder) {
-    const QLocale locale;
-    QString text = QCoreApplication::translate("ProgressLine", "%1 folders, %2 files found")
-                       .arg(locale.toString(folders), locale.toString(files));
+    // The counts stay below 2^31: the scan fails with an overflow past that.
+    QString text = QCoreApplication::translate("ProgressLine", "%Ln folder(s)", nullptr,
+                                               int(folders)) +
+                   QCoreApplication::translate("ProgressLine", ", %Ln file(s) found", nullptr,
+                                               int(files));
     if (!folder.isEmpty())
         text += QCoreApplication::translate("ProgressLine", ", reading %1").arg(folder);
     return text;

@@ -354,7 +354,7 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
         const QByteArray shown = program.readAllStandardOutput();
-        QVERIFY2(shown.startsWith("\r1 folders, 0 files found, reading sub\x1b[K"),
+        QVERIFY2(shown.startsWith("\r1 folder, 0 files found, reading sub\x1b[K"),
                  shown.constData());
         QVERIFY(shown.endsWith("\r\x1b[K"));
         QVERIFY(readAll(out.filePath("r.txt")).contains("\\sub\\deeper\\a.txt\n"));
