@@ -32,10 +32,12 @@ void Main(const QString& argumentText, const QString& folder) {
     }
     frmSplash* splash = frmSplash::load();
     if (!folder.isEmpty()) {
-        // As if the user had typed it: the path check runs, the caption follows.
+        // As if the user had typed it and pressed Enter: the path check runs, the caption
+        // follows, and the scan starts once the event loop turns.
         frmMain* primary = frmMDI::instance()->scanWindows().primary();
         primary->writePathBox(folder);
         primary->setCaption(folder);
+        QMetaObject::invokeMethod(primary, &frmMain::scanAsEnterWould, Qt::QueuedConnection);
     }
     splash->show();
 }

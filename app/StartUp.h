@@ -13,6 +13,7 @@ namespace StartUp {
 
 // Help-only mode opens only the web help window; anything else loads and shows the splash,
 // whose Load opens the frame. A non-empty `folder` (path box text) then replaces the folder the
-// primary folder-scan window opened on; it is not scanned.
+// primary folder-scan window opened on, and is scanned as Enter in the path box would scan it,
+// once the event loop turns.
 void Main(const QString& argumentText, const QString& folder = QString());
 }  // namespace StartUp

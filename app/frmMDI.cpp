@@ -56,6 +56,9 @@ frmMDI::frmMDI() {
 
     mnuNew = new QAction(tr("&New"), this);
     mnuExit = new QAction(tr("&Exit"), this);
+    // The keys of the folder-scan windows' File > New and Exit, while none is there.
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuNew, &QAction::triggered, this, &frmMDI::mnuNew_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMDI::mnuExit_Click);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::showMenusOf);
@@ -91,6 +94,7 @@ void frmMDI::addChild(frmMain* child) {
     QMdiSubWindow* window = m_mdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
+    ChildWindowKeys::leaveCtrlWToTheWindow(window);
     placeRestored(window);
     new CaptionThrottle(child);
     connect(child, &QWidget::windowTitleChanged, this,

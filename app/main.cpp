@@ -1,5 +1,7 @@
 #include "DesktopNames.h"
+#include "app/BatchReport.h"
 #include "app/CommandLine.h"
+#include "app/DisplayOpening.h"
 #include "app/HelpShownNotice.h"
 #include "app/StartUp.h"
 #include "common/ProgramEnd.h"
@@ -13,13 +15,36 @@
 #include "platform/desktop/DisplayConnection.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+// The report without a window: QtCore alone, or for rich text the font system on Qt's platform
+// without a display (the window's save names the font its box shows).
+int writeReport(const CommandLine::Request& request, int argc, char** argv) {
+    // Standard error carries the report's own messages only, not Qt's notes on its set-up.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    std::unique_ptr<QCoreApplication> application;
+    if (request.format == ReportFormat::Format::RichText) {
+        static char platform[] = "-platform";
+        static char offscreen[] = "offscreen";
+        static int fontArgc = 3;
+        static char* fontArgv[] = {argv[0], platform, offscreen, nullptr};
+        application = std::make_unique<QGuiApplication>(fontArgc, fontArgv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    ProgramTranslations::install();
+    QCoreApplication::setApplicationName(QStringLiteral("Foldertrek"));
+    return BatchReport::run(request);
 }
 
 }  // namespace
@@ -43,6 +68,8 @@ int main(int argc, char** argv) {
                 print(stderr, QStringLiteral("foldertrek: ") + request.error + u'\n' +
                                   CommandLine::helpText());
                 return CommandLine::usageErrorStatus;
+            case CommandLine::Request::Action::Report:
+                return writeReport(request, argc, argv);
             case CommandLine::Request::Action::Start:
                 break;
         }
@@ -52,7 +79,9 @@ int main(int argc, char** argv) {
 
     WebEngineSetup::prepareBeforeApplication();
     AccessibilityBridge::prepareBeforeApplication();
+    std::optional<DisplayOpening> opening(std::in_place);
     QApplication application(argc, argv);
+    opening.reset();
     // Before anything paints or scans: Qt's painting gets the threads it waits on while the
     // host still has threads to give.
     PaintThreads::prepare();

@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,6 +10,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -63,6 +67,39 @@ qint64 cpuTicks(qint64 pid) {
 double secondsOfTicks(qint64 ticks) {
     static const double perSecond = double(::sysconf(_SC_CLK_TCK));
     return double(ticks) / perSecond;
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& output) {
+    // fork and wait4 rather than QProcess: the child's own peak memory comes with its end.
+    QList<QByteArray> storage{program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray outputPath = output.toLocal8Bit();
+    ProgramRun run;
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0)
+            ::dup2(out, STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (child < 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 QMap<QString, QString> runChild(const QStringList& arguments) {

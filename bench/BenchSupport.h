@@ -33,6 +33,17 @@ QMap<QString, QString> runChild(const QStringList& arguments);
 void tell(const char* key, double value);
 void tell(const char* key, const QString& value);
 
+// A program run to its end: its wall-clock time, its own peak resident memory and its status.
+struct ProgramRun {
+    double seconds = 0;
+    qint64 peakBytes = 0;
+    int status = -1;  // its exit status; -1 when it did not exit normally
+};
+// Runs `program` with `arguments`, its standard output going to `output` (a file, or
+// /dev/null), and waits for it.
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const QString& output = QStringLiteral("/dev/null"));
+
 [[nodiscard]] double median(QList<double> values);
 [[nodiscard]] QString megabytes(double bytes);
 

@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,28 @@ int run(const QString& ownFolder, const std::function<void(const QString& text)>
     return 1;
 }
 
+QString usageText() {
+    return QCoreApplication::translate(
+        "Module1",
+        "Usage: helpdoor\n"
+        "Open Foldertrek's help window: start the foldertrek beside helpdoor with /h and end\n"
+        "once its help window is shown. Other arguments are ignored.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help  Print this help and exit.\n"
+        "\n"
+        "Exit status: 0 when the help window was shown, 1 when it could not be (a message\n"
+        "says why, on standard error when there is no display to show it on).\n");
+}
+
+bool asksForUsage(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
 int Main(int argc, char** argv) {
     QString failure;
     int exitCode = 0;
@@ -202,6 +225,10 @@ int Main(int argc, char** argv) {
         // well.
         QCoreApplication application(argc, argv);
         installTranslations(QCoreApplication::applicationDirPath(), QLocale());
+        if (asksForUsage(argc, argv)) {
+            std::fputs(usageText().toLocal8Bit().constData(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
         exitCode = run(QCoreApplication::applicationDirPath(),
                        [&failure](const QString& text) { failure = text; });
         if (!failure.isEmpty())

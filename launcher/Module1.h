@@ -47,7 +47,13 @@ QStringList installTranslations(const QString& ownFolder, const QLocale& locale)
 [[nodiscard]] int run(const QString& ownFolder,
                       const std::function<void(const QString& text)>& reportFailure);
 
-// The program: its arguments are ignored. When no display can be opened to show the failure
-// message, the message goes to standard error and the exit code is 1 all the same.
+// What `helpdoor --help` (or -h) prints, ending in a line feed.
+[[nodiscard]] QString usageText();
+// True when the arguments ask for the usage: one of them is --help or -h.
+[[nodiscard]] bool asksForUsage(int argc, char** argv);
+
+// The program: --help or -h prints the usage on standard output, any other arguments are ignored.
+// When no display can be opened to show the failure message, the message goes to standard error and
+// the exit code is 1 all the same.
 int Main(int argc, char** argv);
 }  // namespace Module1

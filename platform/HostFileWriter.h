@@ -42,7 +42,8 @@ struct Result {
 };
 
 // The content of a file a piece at a time: each call gives the next piece, an empty one after the
-// last. Nothing is asked for before the target has passed every check.
+// last. Nothing is asked for before the target has passed every check. A piece that throws ends
+// the write with nothing written, no temporary file left, and the exception passed on.
 using Pieces = std::function<QByteArray()>;
 
 // hostPath must be absolute. A trailing slash means the target must be a folder, so such a path

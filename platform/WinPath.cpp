@@ -7,6 +7,7 @@
 #include "platform/HostNames.h"
 
 #include <QList>
+#include <QSysInfo>
 #include <climits>
 
 namespace {
@@ -86,7 +87,35 @@ ResolvedPath ResolvedPath::child(const QString& name) const {
 
 namespace WinPath {
 
+std::optional<QByteArray> hostPathOfFileAddress(const QString& address) {
+    const QString text = address.trimmed();
+    const QLatin1String scheme("file://");
+    if (!text.startsWith(scheme, Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype slash = text.indexOf(u'/', scheme.size());
+    if (slash < 0)
+        return std::nullopt;
+    // An address of this computer only: no host, "localhost" or its own name.
+    const QString host = text.mid(scheme.size(), slash - scheme.size());
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
+        host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // A query or a fragment is no part of the path.
+    qsizetype end = slash;
+    while (end < text.size() && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    const QString path = text.mid(slash, end - slash);
+    // Byte for byte: a name that is not UTF-8 comes percent-encoded and goes to the host as
+    // those bytes.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(HostNames::fromPathText(path));
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<QByteArray> hostPathOfText(const QString& text) {
+    if (const std::optional<QByteArray> address = hostPathOfFileAddress(text))
+        return address;
     if (text.startsWith(u'/'))
         return HostNames::fromPathText(text);
     if (!text.startsWith(u'~'))

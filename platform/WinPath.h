@@ -12,7 +12,8 @@
 //   a\b     relative to the current folder
 // "." and ".." are resolved lexically, runs of separators count as one, "/" is a separator too,
 // drive letters are case-insensitive and everything after them is case-sensitive.
-// A text that begins with "/" or "~" is a host path instead (see WinPath::hostPathOfText).
+// A text that begins with "/" or "~", or a file:// address, is a host path instead (see
+// WinPath::hostPathOfText).
 struct ResolvedPath {
     QChar drive;        // upper case
     QStringList names;  // displayed names from the drive root down; empty for the root
@@ -34,7 +35,12 @@ namespace WinPath {
 // "~" and "~/x" in the user's home folder, "~name/x" in that user's. Its bytes (the names through
 // HostNames::fromPathText, "/" the only separator); nothing for any other text, and for "~name"
 // when there is no such user (that text is a relative name, as on Windows).
+// A file address of this computer ("file:///usr/share/doc", "file://localhost/srv") names a
+// host path too: its path, percent-decoded byte for byte.
 [[nodiscard]] std::optional<QByteArray> hostPathOfText(const QString& text);
+// The host path of a file address alone; nothing for any other text, another computer's
+// address, and one whose path holds a NUL byte.
+[[nodiscard]] std::optional<QByteArray> hostPathOfFileAddress(const QString& text);
 // The Windows spelling of such a text ("/usr/doc" gives "C:\usr\doc"); any other text, and one
 // whose host path no drive holds, as it stands.
 [[nodiscard]] QString windowsFormOf(const QString& text);

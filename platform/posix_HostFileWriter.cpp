@@ -330,12 +330,23 @@ Result writeBytes(int file, const QByteArray& bytes, const HostFileWriter::MayGo
 
 Result writeAll(int file, const HostFileWriter::Pieces& pieces,
                 const HostFileWriter::MayGoOn& mayGoOn) {
+    // The disk starts on what was written while the rest is still being made, so that the sync
+    // at the end waits for the last stretch only.
+    constexpr off_t writeBackStretch = off_t(8) << 20;
+    off_t written = 0;
+    off_t handedToDisk = 0;
     for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces()) {
         if (mayGoOn && !mayGoOn(false))
             return Result{Outcome::GivenUp};
         const Result result = writeBytes(file, piece, mayGoOn);
         if (!result.written())
             return result;
+        written += off_t(piece.size());
+        if (written - handedToDisk >= writeBackStretch) {
+            (void)::sync_file_range(file, handedToDisk, written - handedToDisk,
+                                    SYNC_FILE_RANGE_WRITE);
+            handedToDisk = written;
+        }
     }
     // A file system that cannot sync says EINVAL; anything else is a write that did not land.
     if (::fsync(file) != 0 && errno != EINVAL)
@@ -420,8 +431,16 @@ Result write(const QByteArray& hostPath, const Pieces& pieces, const MayGoOn& ma
     Result result = createTemporary(target, temp);
     if (result.written() && target.exists)
         result = keepOwnerAndMode(temp.file.get(), target.about);
-    if (result.written())
-        result = writeAll(temp.file.get(), pieces, mayGoOn);
+    if (result.written()) {
+        try {
+            result = writeAll(temp.file.get(), pieces, mayGoOn);
+        } catch (...) {
+            // The content could not be had (given up, or out of memory): nothing stays behind.
+            if (!temp.name.isEmpty())
+                ::unlinkat(target.folder.get(), temp.name.constData(), 0);
+            throw;
+        }
+    }
     if (result.written() && mayGoOn && !mayGoOn(true))
         result = Result{Outcome::GivenUp};
     if (result.written())

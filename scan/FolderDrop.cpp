@@ -1,6 +1,7 @@
 #include "FolderDrop.h"
 
 #include "platform/HostItemFolder.h"
+#include "platform/WinPath.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -33,9 +34,21 @@ FolderDrop::FolderDrop(QWidget* window, QWidget* reportEditor, Writer write, Bus
     }
 }
 
+bool FolderDrop::offersAddress(const QMimeData* data) {
+    return data != nullptr &&
+           (data->hasUrls() ||
+            (data->hasText() && WinPath::hostPathOfFileAddress(data->text()).has_value()));
+}
+
 QString FolderDrop::folderOf(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls())
+    if (data == nullptr)
         return {};
+    // A text that is a file address, as some programs drag a location.
+    if (!data->hasUrls()) {
+        const std::optional<QByteArray> hostPath =
+            data->hasText() ? WinPath::hostPathOfFileAddress(data->text()) : std::nullopt;
+        return hostPath ? HostItemFolder::windowsFolder(*hostPath).value_or(QString()) : QString();
+    }
     const QUrl url = data->urls().constFirst();
     if (!url.isLocalFile() || !namesThisComputer(url))
         return {};
@@ -66,7 +79,7 @@ bool FolderDrop::eventFilter(QObject* watched, QEvent* event) {
         drop->ignore();
         return true;
     }
-    if (!drop->mimeData()->hasUrls()) {
+    if (!offersAddress(drop->mimeData())) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inReportEditor =
             widget != nullptr && (widget == m_reportEditor || m_reportEditor->isAncestorOf(widget));

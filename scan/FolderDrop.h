@@ -30,9 +30,12 @@ public:
     // answers true, the drag is refused. Owned by `window`.
     FolderDrop(QWidget* window, QWidget* reportEditor, Writer write, BusyCheck busy);
 
-    // The folder a drag names, as a Windows path: the first of its URLs, when that is a local
-    // file or folder on one of the program's drives. Empty for anything else.
+    // The folder a drag names, as a Windows path: the first of its URLs (or its text, when that
+    // is a file address), when that is a local file or folder on one of the program's drives.
+    // Empty for anything else.
     [[nodiscard]] static QString folderOf(const QMimeData* data);
+    // True when a drag offers an address: URLs, or a text that is a file address.
+    [[nodiscard]] static bool offersAddress(const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

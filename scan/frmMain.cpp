@@ -18,6 +18,7 @@
 #include "scan/FolderDrop.h"
 #include "scan/FolderTreeExpandAll.h"
 #include "scan/FolderTreeFit.h"
+#include "scan/FolderTreeMenu.h"
 #include "scan/KeyboardNodeChoice.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveInProgress.h"
@@ -148,6 +149,8 @@ void frmMain::buildControls() {
     new FolderTreeExpandAll(TreeView1);  // "*" expands a branch in one layout
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::TreeView1_NodeClick);
     // Made before the window's own key filter, so that filter still sees the keys first.
+    auto* menu = new FolderTreeMenu(TreeView1);  // a right-click's menu chooses as a click does
+    connect(menu, &FolderTreeMenu::chosen, this, &frmMain::TreeView1_NodeClick);
     auto* keyboardChoice = new KeyboardNodeChoice(TreeView1);
     connect(keyboardChoice, &KeyboardNodeChoice::chosen, this, &frmMain::TreeView1_NodeClick);
     TreeView1->installEventFilter(this);

@@ -104,6 +104,9 @@ public:
 
     // The scan command (the scan button, Enter in the path box and Search).
     void Command1_Click();
+    // The scan as Enter in the path box starts it: only when the path box holds a folder the
+    // scan button takes. A folder handed to the program is scanned this way.
+    void scanAsEnterWould();
     // The folder tree's node click, and a move of its current item by the keyboard: hands the
     // node to the file info box.
     void TreeView1_NodeClick(const QModelIndex& node);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -98,6 +99,16 @@ void frmMain::buildMenus() {
     mnuAbout->addSeparator();
     mnuAboutAbout = mnuAbout->addAction(tr("&About"));
     connect(mnuAboutAbout, &QAction::triggered, this, [] { frmAbout::showModal(); });
+
+    // The keys every desktop program answers, shown in the menus. The active window's menus
+    // stand in the frame's menu bar alone, so no two windows' keys meet there.
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileSaveInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuGotoLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    mnuSearch->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuAboutHelp->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 QList<QAction*> frmMain::menuBarActions() const {

@@ -7,7 +7,8 @@
 #include "common/widgets/MessageBoxes.h"
 #include "scan/ResultsBox.h"
 #include "scan/SaveDialog.h"
-#include "scan/core/RtfWriter.h"
+#include "scan/core/FolderScan.h"
+#include "scan/core/ReportFormat.h"
 #include "scan/core/SafeFileWriter.h"
 
 #include <QFont>
@@ -16,7 +17,6 @@
 #include <QPointer>
 
 namespace {
-constexpr int rtfChoice = 2;
 
 // The results box's font as the font system matched it, so that the document names a real
 // family ("DejaVu Sans") rather than an alias ("Sans Serif").
@@ -32,6 +32,7 @@ void frmMain::mnuFileSaveInfo_Click() {
     CommonDialog1->DialogTitle = tr("Save Information");
     CommonDialog1->InitDir = Text1->text();
     CommonDialog1->Filter = tr("Text File (*.txt)|*.txt|") + tr("RTF Format (*.rtf)|*.rtf|") +
+                            tr("Text File, Linux paths (*.txt)|*.txt|") +
                             tr("All Files (*.*)|*.*|");
     CommonDialog1->FilterIndex = 0;
     CommonDialog1->ShowSave();
@@ -48,8 +49,15 @@ void frmMain::mnuFileSaveInfo_Click() {
     // of its own, on a snapshot of the box that it owns, so nothing the window does meanwhile can
     // change what it writes. Escape or closing the window gives it up.
     const SharedTextSnapshot text = RichTextBox1->snapshot();
-    const bool rich = CommonDialog1->FilterIndex == rtfChoice;
+    const auto type = ReportFormat::SaveType(CommonDialog1->FilterIndex);
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
+    // Linux paths are composed afresh from the scan's tree: the save's thread gets a copy of
+    // its own, which no later scan of the window can change.
+    const auto tree = type == ReportFormat::SaveType::HostText
+                          ? std::make_shared<const FolderTree>(m_scan->tree())
+                          : std::make_shared<const FolderTree>();
+    const ReportFormat::Scan scan{tree.get(), m_scan->scanPath(), m_scan->counters().folderCount,
+                                  m_scan->counters().fileCount};
     m_save = std::make_unique<SaveInProgress>();
     m_save->ask = new DriveAsk(this);
     m_save->shownName = target.shown;
@@ -74,18 +82,14 @@ void frmMain::mnuFileSaveInfo_Click() {
     };
     m_save->ask->ask<QString>(
         DriveHealth::driveOf(target.host),
-        [text, target, rich, font, mayGoOn] {
+        [text, target, type, font, scan, tree, mayGoOn] {
             try {
-                if (rich) {
-                    QByteArray whole;  // one piece, shared: no copy
-                    const auto pieces = text->pieces();
-                    for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
-                        whole.isEmpty() ? void(whole = piece) : void(whole += piece);
-                    RtfWriter document(whole, font);
-                    return SafeFileWriter::write(
-                        target, [&document] { return document.next(); }, mayGoOn);
-                }
-                return SafeFileWriter::write(target, text->pieces(), mayGoOn);
+                QByteArray whole;  // one piece, shared: no copy
+                const auto pieces = text->pieces();
+                for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
+                    whole.isEmpty() ? void(whole = piece) : void(whole += piece);
+                return SafeFileWriter::write(
+                    target, ReportFormat::savedContent(type, whole, font, scan), mayGoOn);
             } catch (const std::bad_alloc&) {
                 return tr("The file \"%1\" could not be written.").arg(target.shown) + u'\n' +
                        tr("There is not enough memory.");

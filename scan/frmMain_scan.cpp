@@ -8,6 +8,7 @@
 #include "platform/DriveCall.h"
 #include "platform/Failure.h"
 #include "scan/ResultsBox.h"
+#include "scan/ScanFailureText.h"
 #include "scan/ScanProgressView.h"
 #include "scan/core/FolderScan.h"
 
@@ -65,8 +66,7 @@ public:
         }
     }
     void expandRoot() override { m_window.TreeView1->expand(m_scan.model().indexOf(1)); }
-    void assignResults(const TextLength& size, qint64 lineFeeds,
-                       const TextWriter& write) override {
+    void assignResults(const TextLength& size, qint64 lineFeeds, const TextWriter& write) override {
         m_window.RichTextBox1->assign(size, lineFeeds, write);
     }
     // The emptied tree tells how far the walk got (the view that the scan's walkStarted brings);
@@ -118,6 +118,10 @@ void frmMain::Command1_Click() {
     m_scan->run(*m_scanSteps);
 }
 
+void frmMain::scanAsEnterWould() {
+    pressDefaultButton();
+}
+
 bool frmMain::isScanning() const {
     return m_scan->isRunning();
 }
@@ -146,21 +150,15 @@ void frmMain::showScanFailure() {
         MessageBoxes::show(
             {text, tr("Error"), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok});
     };
-    switch (failure.number()) {
-        case ErrorNumber::PathNotFound:
-            error(tr("The folder / drive entered is not valid or could not be found."));
-            break;
-        case ErrorNumber::ElementNotFound:
-            error(tr("Unable to find that directory"));
-            break;
-        case ErrorNumber::DriveNotAnswering:
-            MessageBoxes::inform(tr("The drive that holds %1 is not answering.")
-                                     .arg(m_scan->scanPath()));
-            break;
-        default:
-            MessageBoxes::showUnexpectedErrorCritical(failure);
-            break;
+    if (failure.number() == ErrorNumber::DriveNotAnswering) {
+        MessageBoxes::inform(
+            tr("The drive that holds %1 is not answering.").arg(m_scan->scanPath()));
+        return;
     }
+    if (ScanFailureText::hasOwnSentence(failure))
+        error(ScanFailureText::of(failure));
+    else
+        MessageBoxes::showUnexpectedErrorCritical(failure);
 }
 
 void frmMain::showScanCaption(const QString& text) {

@@ -25,6 +25,23 @@
     </message>
 </context>
 <context>
+    <name>ProgressLine</name>
+    <message numerus="yes">
+        <source>%Ln folder(s)</source>
+        <translation>
+            <numerusform>%Ln folder</numerusform>
+            <numerusform>%Ln folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %Ln file(s) found</source>
+        <translation>
+            <numerusform>, %Ln file found</numerusform>
+            <numerusform>, %Ln files found</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>modMain</name>
     <message numerus="yes">
         <source>%n bytes</source>

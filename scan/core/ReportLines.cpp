@@ -5,7 +5,7 @@
 
 QByteArrayView ReportLines::line(FolderTree::Node node) {
     if (m_lastFolder != 0) {
-        m_path += '\\';
+        m_path += m_separator;
         m_open.push_back(Open{m_lastFolder, m_path.size()});
         m_lastFolder = 0;
     }
@@ -26,6 +26,10 @@ QByteArrayView ReportLines::line(FolderTree::Node node) {
 }
 
 void ReportLines::startRoot(FolderTree::Node root) {
+    if (m_spelling == ReportSpelling::Host) {
+        startHostRoot(root);
+        return;
+    }
     const QByteArray text = m_tree.text(root).toUtf8();
     m_rootLine.clear();
     appendMakev(m_rootLine, text.constData(), text.size());
@@ -44,12 +48,26 @@ void ReportLines::rebuildFrom(FolderTree::Node parent) {
     startRoot(chain.back());
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         appendName(*it);
-        m_path += '\\';
+        m_path += m_separator;
         m_open.push_back(Open{*it, m_path.size()});
     }
 }
 
+void ReportLines::startHostRoot(FolderTree::Node root) {
+    m_rootLine = m_tree.hostPath(root);
+    if (m_rootLine.isEmpty())
+        m_rootLine = m_tree.text(root).toUtf8();  // names no folder now: as the scan named it
+    m_path = m_rootLine;
+    // A drive root ("/") already ends in the separator its children's lines continue from.
+    if (!m_path.endsWith('/'))
+        m_path += '/';
+    m_open.assign(1, Open{root, m_path.size()});
+}
+
 void ReportLines::appendName(FolderTree::Node node) {
     const QByteArrayView name = m_tree.hostName(node);
-    HostNames::appendDisplayUtf8(m_path, name.data(), std::size_t(name.size()));
+    if (m_spelling == ReportSpelling::Host)
+        m_path.append(name.data(), name.size());
+    else
+        HostNames::appendDisplayUtf8(m_path, name.data(), std::size_t(name.size()));
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-ReportPieces::ReportPieces(const FolderTree& tree, const ThreadPolicy& threads)
+ReportPieces::ReportPieces(const FolderTree& tree, const ThreadPolicy& threads,
+                           ReportSpelling spelling)
     : m_tree(tree),
+      m_spelling(spelling),
       m_count(tree.count()),
       m_pieces((std::size_t(m_count) + nodesPerPiece - 1) / nodesPerPiece) {
     const std::size_t workers =
@@ -50,7 +52,7 @@ const ReportPieces::Piece* ReportPieces::next() {
     if (m_workers.empty()) {
         lock.unlock();
         if (!m_readerLines)
-            m_readerLines = std::make_unique<ReportLines>(m_tree);
+            m_readerLines = std::make_unique<ReportLines>(m_tree, m_spelling);
         Piece& piece = m_slots[0].piece;
         compose(m_read++, piece, *m_readerLines);
         return &piece;
@@ -67,7 +69,7 @@ const ReportPieces::Piece* ReportPieces::next() {
 
 void ReportPieces::work() {
     try {
-        ReportLines lines(m_tree);
+        ReportLines lines(m_tree, m_spelling);
         composePieces(lines);
     } catch (...) {
         // Out of memory, most likely: the reader gets it at its next piece.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/core/FolderTree.h"
+#include "scan/core/ReportSpelling.h"
 
 #include <condition_variable>
 #include <exception>
@@ -30,8 +31,9 @@ public:
     static constexpr FolderTree::Node nodesPerPiece = 1024;
 
     // Starts the workers the policy gives for composing (as many as the host gives) on the
-    // nodes 1 .. tree.count().
-    ReportPieces(const FolderTree& tree, const ThreadPolicy& threads);
+    // nodes 1 .. tree.count(), their lines in the given spelling.
+    ReportPieces(const FolderTree& tree, const ThreadPolicy& threads,
+                 ReportSpelling spelling = ReportSpelling::Windows);
     // Stops the workers and waits for them.
     ~ReportPieces();
     ReportPieces(const ReportPieces&) = delete;
@@ -53,6 +55,7 @@ private:
     void stop();
 
     const FolderTree& m_tree;
+    const ReportSpelling m_spelling;
     const FolderTree::Node m_count;
     const std::size_t m_pieces;
 

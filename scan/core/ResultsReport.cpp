@@ -1,7 +1,7 @@
 #include "ResultsReport.h"
 
 #include "scan/core/ReportLines.h"
-#include "scan/core/ReportPieces.h"
+#include "scan/core/ReportStream.h"
 #include "scan/core/ThreadPolicy.h"
 
 #include <algorithm>
@@ -17,12 +17,6 @@ constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 
 constexpr qint64 headerLines = 9;
-
-// Lines 1 to headerLines.
-QByteArray header(const QString& scanPath, qint64 folders, qint64 files) {
-    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
-           QByteArray::number(files) + "\n\n";
-}
 
 // The node lines' length, summed over ranges of nodes, on as many threads as the policy gives.
 qint64 nodeLinesSize(const FolderTree& tree, const ThreadPolicy& threads) {
@@ -63,6 +57,11 @@ qint64 nodeLinesSize(const FolderTree& tree, const ThreadPolicy& threads) {
 
 }  // namespace
 
+QByteArray ResultsReport::header(const QString& scanPath, qint64 folders, qint64 files) {
+    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
+           QByteArray::number(files) + "\n\n";
+}
+
 std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t count) {
     if (count == 0)
         return 0;
@@ -99,24 +98,11 @@ void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint6
 void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
                           qint64 files, const TextSink& sink, const Progress& progress,
                           const ThreadPolicy& threads) {
-    const QByteArray head = header(scanPath, folders, files);
-    sink(head.constData(), head.size());
-    const std::uint64_t count = tree.count();
-    if (count == 0)
-        return;
     // A few workers keep well ahead of a reader that puts the pieces into the results box.
-    ReportPieces pieces(tree, threads);
-    std::uint64_t shownHundredths = ~std::uint64_t(0);
-    while (const ReportPieces::Piece* piece = pieces.next()) {
-        for (FolderTree::Node node = piece->first; progress && node < piece->last; ++node) {
-            const std::uint64_t hundredths = percentHundredths(node, count);
-            if (hundredths != shownHundredths) {
-                shownHundredths = hundredths;
-                progress(node, count);
-            }
-        }
-        sink(piece->bytes.data(), qsizetype(piece->bytes.size()));
-    }
+    ReportStream stream(tree, scanPath, folders, files, ReportSpelling::Windows, threads);
+    stream.setProgress(progress);
+    for (QByteArrayView piece = stream.next(); !piece.isEmpty(); piece = stream.next())
+        sink(piece.data(), piece.size());
 }
 
 QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint64 folders,
@@ -126,5 +112,14 @@ QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPat
     write(
         tree, scanPath, folders, files,
         [&out](const char* bytes, qsizetype length) { out.append(bytes, length); }, progress);
+    return out;
+}
+
+QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint64 folders,
+                                  qint64 files, ReportSpelling spelling) {
+    QByteArray out;
+    ReportStream stream(tree, scanPath, folders, files, spelling, ThreadPolicy::standard());
+    for (QByteArrayView piece = stream.next(); !piece.isEmpty(); piece = stream.next())
+        out.append(piece);
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/core/FolderTree.h"
+#include "scan/core/ReportSpelling.h"
 #include "scan/core/TextPieces.h"
 
 #include <QByteArray>
@@ -43,6 +44,11 @@ public:
     [[nodiscard]] static QByteArray compose(const FolderTree& tree, const QString& scanPath,
                                             qint64 folders, qint64 files,
                                             const Progress& progress = {});
+    // The same with the item lines in the given spelling.
+    [[nodiscard]] static QByteArray compose(const FolderTree& tree, const QString& scanPath,
+                                            qint64 folders, qint64 files, ReportSpelling spelling);
+    // The header's lines.
+    [[nodiscard]] static QByteArray header(const QString& scanPath, qint64 folders, qint64 files);
 
     // The hundredths of a percent that i / count shows with two decimals (as the caption's
     // number format rounds it); the progress is called when this changes.

@@ -148,6 +148,21 @@ void appendDocumentStart(QByteArray& out, const RtfWriter::Font& font) {
 
 RtfWriter::RtfWriter(const QByteArray& text, const Font& font) : m_text(text), m_font(font) {}
 
+RtfWriter::RtfWriter(TextSource text, const Font& font) : m_source(std::move(text)), m_font(font) {}
+
+QByteArray RtfWriter::nextOfSource() {
+    QByteArray out;
+    const QByteArray piece = m_source();
+    const auto* text = reinterpret_cast<const Byte*>(piece.constData());
+    out.reserve(piece.size() * 9 / 8 + 64);
+    appendText(out, text, text + piece.size());
+    if (piece.isEmpty()) {
+        out += documentEnd;
+        m_stage = Stage::Done;
+    }
+    return out;
+}
+
 QByteArray RtfWriter::next() {
     QByteArray out;
     switch (m_stage) {
@@ -156,6 +171,8 @@ QByteArray RtfWriter::next() {
             m_stage = Stage::Text;
             break;
         case Stage::Text: {
+            if (m_source)
+                return nextOfSource();
             // At least a piece's worth of text, up to the end of a line.
             const qsizetype size = m_text.size();
             qsizetype pieceEnd = qMin(size, m_position + textPerPiece);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Turns plain text (UTF-8, lines ended by line feeds) into a rich-text (RTF) document that
 // word processors and unrtf read back as the same text: one paragraph per line in the given font,
@@ -23,6 +24,11 @@ public:
     // A writer that hands out the document of the text in pieces. The text is shared, not copied:
     // a text made with QByteArray::fromRawData must stay as it is until the last piece.
     RtfWriter(const QByteArray& text, const Font& font);
+    // A writer of the document of a text that comes a piece at a time from `text`: each call the
+    // next run of whole lines (each ending in a line feed, but perhaps the text's last), an empty
+    // one after the last. The document is the same as that of the whole text at once.
+    using TextSource = std::function<QByteArray()>;
+    RtfWriter(TextSource text, const Font& font);
     // The next piece of the document: its start, then the text a few megabytes of whole lines at
     // a time, the last piece with the document's end; empty once everything was handed out.
     [[nodiscard]] QByteArray next();
@@ -34,7 +40,10 @@ public:
 private:
     enum class Stage { Start, Text, Done };
 
+    [[nodiscard]] QByteArray nextOfSource();
+
     QByteArray m_text;
+    TextSource m_source;
     Font m_font;
     qsizetype m_position = 0;
     Stage m_stage = Stage::Start;

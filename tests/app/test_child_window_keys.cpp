@@ -75,7 +75,31 @@ private slots:
         QVERIFY(windows.at(0)->RichTextBox1->isEmpty());  // no tab typed on the way
     }
 
+    // With no folder-scan window open the frame's own New and Exit answer Ctrl+N and Ctrl+Q.
+    void theEmptyFramesNewAndExitHaveTheirKeys() {
+        m_sandbox.setRaw("ShowFileBox", "False");  // a window of its own, which takes the focus
+        frmMain* primary = openFrame();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame());
+        primary->subWindow()->close();
+        QTRY_COMPARE(windowCount(), 0);
+        frmMDI* frame = frmMDI::instance();
+        QTRY_COMPARE(frame->menuBar()->actions(), (QList<QAction*>{frame->mnuNew, frame->mnuExit}));
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame->mdiArea(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(windowCount(), 1);
+        QCOMPARE(m_ends.count(), 0);
+        frame->mdiArea()->activeSubWindow()->close();
+        QTRY_COMPARE(frame->menuBar()->actions(), (QList<QAction*>{frame->mnuNew, frame->mnuExit}));
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame->mdiArea(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_ends.count(), 1);
+    }
+
 private:
+    ProgramEndRecorder m_ends;
+
     // The frame with its primary window and two more opened by New, the last one active.
     QList<frmMain*> openThreeWindows() {
         frmMain* primary = openFrame();

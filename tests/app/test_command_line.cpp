@@ -2,11 +2,16 @@
 // run as a child process without a display.
 
 #include "app/CommandLine.h"
+#include "app/ProgressLine.h"
+#include "platform/HostNames.h"
+#include "support/FixtureTree.h"
+#include "support/StallingDrive.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <vector>
 
 Q_DECLARE_METATYPE(CommandLine::Request::Action)
@@ -26,12 +31,14 @@ CommandLine::Request readArguments(const QList<QByteArray>& arguments) {
 
 // The program's environment with no display to open: what needs one fails on the X11 platform.
 QProcessEnvironment withoutDisplay(const QString& configFolder) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = environmentWithoutDisplay();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
     return environment;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -97,6 +104,105 @@ private slots:
         QCOMPARE(request.error, error);
     }
 
+    // The report's options: what they ask for, and each way of giving them wrongly.
+    void reportRequests_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("richText");
+        QTest::addColumn<bool>("hostPaths");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("plain text")
+            << QList<QByteArray>{"--report", "out.txt", "/usr"} << Action::Report
+            << QByteArray("out.txt") << false << false << none;
+        QTest::newRow("folder first, value joined")
+            << QList<QByteArray>{"/usr", "--report=out.txt"} << Action::Report
+            << QByteArray("out.txt") << false << false << none;
+        QTest::newRow("standard output")
+            << QList<QByteArray>{"--report", "-", "/usr"} << Action::Report << QByteArray("-")
+            << false << false << none;
+        QTest::newRow(".rtf name gives rich text")
+            << QList<QByteArray>{"--report", "r.RTF", "/usr"} << Action::Report
+            << QByteArray("r.RTF") << true << false << none;
+        QTest::newRow("--format rtf") << QList<QByteArray>{"--report", "-", "--format", "rtf", "/"}
+                                      << Action::Report << QByteArray("-") << true << false << none;
+        QTest::newRow("--format text over .rtf")
+            << QList<QByteArray>{"--report", "r.rtf", "--format=text", "/"} << Action::Report
+            << QByteArray("r.rtf") << false << false << none;
+        QTest::newRow("--paths host") << QList<QByteArray>{"--paths", "host", "--report", "-", "/"}
+                                      << Action::Report << QByteArray("-") << false << true << none;
+        QTest::newRow("--paths windows")
+            << QList<QByteArray>{"--paths", "windows", "--report", "-", "/"} << Action::Report
+            << QByteArray("-") << false << false << none;
+        QTest::newRow("a file name that is not UTF-8")
+            << QList<QByteArray>{"--report", "caf\xe9.txt", "/"} << Action::Report
+            << QByteArray("caf\xe9.txt") << false << false << none;
+        QTest::newRow("help wins") << QList<QByteArray>{"--report", "-", "/", "--help"}
+                                   << Action::PrintHelp << QByteArray() << false << false << none;
+        QTest::newRow("no folder")
+            << QList<QByteArray>{"--report", "out.txt"} << Action::UsageError << QByteArray()
+            << false << false << QStringLiteral("--report needs the folder to scan.");
+        QTest::newRow("no file") << QList<QByteArray>{"--report"} << Action::UsageError
+                                 << QByteArray() << false << false
+                                 << QStringLiteral("Missing value after '--report'.");
+        QTest::newRow("empty file")
+            << QList<QByteArray>{"--report=", "/usr"} << Action::UsageError << QByteArray() << false
+            << false << QStringLiteral("--report needs a file name, or - for standard output.");
+        QTest::newRow("two folders")
+            << QList<QByteArray>{"--report", "-", "/usr", "/srv"} << Action::UsageError
+            << QByteArray() << false << false << QStringLiteral("One folder at most, not 2.");
+        QTest::newRow("unknown format")
+            << QList<QByteArray>{"--report", "-", "--format", "html", "/"} << Action::UsageError
+            << QByteArray() << false << false
+            << QStringLiteral("Unknown format 'html': text or rtf.");
+        QTest::newRow("unknown spelling")
+            << QList<QByteArray>{"--report", "-", "--paths", "unix", "/"} << Action::UsageError
+            << QByteArray() << false << false
+            << QStringLiteral("Unknown spelling of paths 'unix': windows or host.");
+        QTest::newRow("--format alone")
+            << QList<QByteArray>{"--format", "rtf", "/usr"} << Action::UsageError << QByteArray()
+            << false << false << QStringLiteral("--format goes with --report only.");
+        QTest::newRow("--paths alone")
+            << QList<QByteArray>{"--paths", "host"} << Action::UsageError << QByteArray() << false
+            << false << QStringLiteral("--paths goes with --report only.");
+    }
+    void reportRequests() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(Action, action);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, richText);
+        QFETCH(bool, hostPaths);
+        QFETCH(QString, error);
+        const CommandLine::Request request = readArguments(arguments);
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.error, error);
+        if (action != Action::Report)
+            return;
+        QCOMPARE(request.reportFile, file);
+        QCOMPARE(request.format == ReportFormat::Format::RichText, richText);
+        QCOMPARE(request.spelling == ReportSpelling::Host, hostPaths);
+    }
+
+    void reportFileNames_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("relative") << QByteArray("out.txt") << QStringLiteral("/srv/work/out.txt");
+        QTest::newRow("absolute") << QByteArray("/tmp/r.rtf") << QStringLiteral("/tmp/r.rtf");
+        QTest::newRow("Windows-style") << QByteArray("D:\\r.txt") << QStringLiteral("D:\\r.txt");
+        QTest::newRow("bytes that are not UTF-8")
+            << QByteArray("caf\xe9") << QStringLiteral("/srv/work/caf\uF7E9");
+    }
+    void reportFileNames() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QCOMPARE(CommandLine::reportFileName(file, "/srv/work"), name);
+        // A host name keeps every byte on its way to the writer.
+        if (!file.contains('\\'))
+            QCOMPARE(HostNames::fromPathText(name),
+                     file.startsWith('/') ? file : QByteArray("/srv/work/") + file);
+    }
+
     void pathBoxTexts_data() {
         QTest::addColumn<QByteArray>("folder");
         QTest::addColumn<QByteArray>("workingFolder");
@@ -139,6 +245,8 @@ private slots:
             << QByteArray("/tmp/x:y") << working << QStringLiteral("C:\\tmp\\x\uF73Ay");
         QTest::newRow("bytes that are not UTF-8")
             << QByteArray("/tmp/caf\xe9") << working << QStringLiteral("C:\\tmp\\caf\uF7E9");
+        QTest::newRow("a file address")
+            << QByteArray("file:///tmp/caf%E9") << working << QStringLiteral("C:\\tmp\\caf\uF7E9");
     }
     void pathBoxTexts() {
         QFETCH(QByteArray, folder);
@@ -202,18 +310,98 @@ private slots:
                  message + CommandLine::helpText());
     }
 
-    // "/h" is no option: it goes past the parser to the help window, which needs the display
-    // that is missing here, so the program fails as a window program does, not with the usage.
-    void slashHIsNotParsed() {
+    // Whatever asks for a window, with no display to open one: one line saying so, status 1.
+    // ("/h" is no option: it goes past the parser to the help window, and fails the same way.)
+    void withoutADisplayOneLineAndStatusOne_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("--") << QStringList{"--"};
+        QTest::newRow("/H, a folder") << QStringList{"/H"};
+        QTest::newRow("/h, the help") << QStringList{"/h"};
+        QTest::newRow("a folder") << QStringList{"/usr"};
+        QTest::newRow("Qt's options") << QStringList{"-style", "fusion", "/usr"};
+    }
+    void withoutADisplayOneLineAndStatusOne() {
+        QFETCH(QStringList, arguments);
         QProcess program;
         program.setProcessEnvironment(withoutDisplay(m_config.path()));
-        program.start(QStringLiteral(FOLDERTREK_EXECUTABLE), {"/h"});
+        program.start(QStringLiteral(FOLDERTREK_EXECUTABLE), arguments);
         QVERIFY(program.waitForFinished(60000));
-        const bool usageError =
-            program.exitStatus() == QProcess::NormalExit && program.exitCode() == 2;
-        QVERIFY(!usageError);
-        QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
-        QVERIFY(!program.readAllStandardError().contains("Usage: foldertrek"));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        const QByteArray said = program.readAllStandardError();
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.startsWith("foldertrek: No display could be opened"), said.constData());
+        QVERIFY(said.endsWith("; --report writes a report without one.\n"));
+    }
+
+    // On a terminal, standard error shows the progress line, rewritten in place and gone at the
+    // end; the report itself is the same as without one.
+    void aTerminalShowsTheProgressLine() {
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("no script(1) to give the program a terminal");
+        FixtureTree tree;
+        tree.folder("sub/deeper").file("sub/deeper/a.txt");
+        QTemporaryDir out;
+        const QString command =
+            QStringLiteral("'%1' --report '%2' '%3'")
+                .arg(QStringLiteral(FOLDERTREK_EXECUTABLE), out.filePath("r.txt"), tree.hostPath());
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay(m_config.path()));
+        program.start(script, {"-qec", command, "/dev/null"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray shown = program.readAllStandardOutput();
+        QVERIFY2(shown.startsWith("\r1 folder, 0 files found, reading sub\x1b[K"),
+                 shown.constData());
+        QVERIFY(shown.endsWith("\r\x1b[K"));
+        QVERIFY(readAll(out.filePath("r.txt")).contains("\\sub\\deeper\\a.txt\n"));
+    }
+
+    void theProgressLineFitsTheTerminal_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("short enough") << "12 folders" << 79 << "12 folders";
+        QTest::newRow("the middle goes") << "0123456789abcdefghij" << 11 << "0123...ghij";
+        QTest::newRow("a narrow terminal") << "0123456789" << 3 << "012";
+    }
+    void theProgressLineFitsTheTerminal() {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(QString, fitted);
+        QCOMPARE(ProgressLine::fitted(text, columns), fitted);
+    }
+
+    // Ctrl+C during the walk or during the writing ends the program as the interrupt does,
+    // with no file and no temporary file left.
+    void anInterruptLeavesNothing_data() {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("while a folder is read") << "list";
+        QTest::newRow("while the file is written") << "write";
+    }
+    void anInterruptLeavesNothing() {
+        QFETCH(QString, held);
+        StallingDrive drive;
+        SKIP_WITHOUT_STALLING_DRIVE(drive);
+        drive.folder("scanned/sub").file("scanned/sub/a.txt").folder("out");
+        drive.hold(held, held == "list" ? QStringLiteral("scanned/sub") : QStringLiteral("out"));
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay(m_config.path()));
+        program.start(QStringLiteral(FOLDERTREK_EXECUTABLE),
+                      {"--report", drive.hostPath("out/r.txt"), drive.hostPath("scanned")});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(drive.waitUntilHeld(held, 30000));
+        QCOMPARE(::kill(pid_t(program.processId()), SIGINT), 0);
+        drive.release();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);  // ended by the interrupt
+        QCOMPARE(
+            QDir(drive.hostPath("out"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
 private:

@@ -7,8 +7,11 @@
 #include "help/WebEngineSetup.h"
 #include "help/frmWebHelp.h"
 #include "info/frmFile.h"
+#include "scan/ResultsBox.h"
+#include "scan/core/FolderScan.h"
 #include "scan/frmMain.h"
 #include "support/DrawnInk.h"
+#include "support/FixtureTree.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -184,24 +187,42 @@ private slots:
     }
 
     // A folder from the command line: the primary window opens on it instead of "Last", with the
-    // path check run, and scans nothing until Enter.
-    void commandLineFolderOpensThePrimaryWindowOnIt() {
+    // path check run, and scans it as Enter would, once the event loop turns.
+    void commandLineFolderOpensThePrimaryWindowOnItAndScansIt() {
         m_sandbox.setRaw("Last", QStringLiteral("C:\\"));
-        const QString folder = "C:" + QDir::tempPath().replace('/', '\\');
+        FixtureTree tree;
+        tree.folder("sub").file("sub/a.txt");
+        const QString folder = tree.windowsPath();
         StartUp::Main(QString(), folder);
         QCOMPARE(openFolderScanWindows(), 1);
         frmMain* primary = scanWindows().primaryIfOpen();
         QVERIFY(primary);
         QCOMPARE(primary->Text1->text(), folder);
+        QTRY_VERIFY(primary->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(primary->TreeView1->model()->rowCount(), 1);
+        QCOMPARE(primary->folderScan().counters().folderCount, 1);
+        QCOMPARE(primary->folderScan().counters().fileCount, 1);
+        QVERIFY(primary->RichTextBox1->bytes().contains((folder + "\\sub\\a.txt").toUtf8()));
         QCOMPARE(primary->caption(), folder);
-        QVERIFY(primary->Command1->isEnabled());
-        QCOMPARE(primary->TreeView1->model()->rowCount(), 0);
-        QVERIFY(!primary->mnuFileSaveInfo->isEnabled());
+        QVERIFY(m_boxes.boxes.isEmpty());
         // The setting changes only when the window closes, as for a typed folder.
         QCOMPARE(Settings::last(), QStringLiteral("C:\\"));
         primary->subWindow()->close();
         QTRY_COMPARE(openFolderScanWindows(), 0);
         QCOMPARE(Settings::last(), folder);
+    }
+
+    // A folder the path check refuses is not scanned, as Enter would not scan it: no message.
+    void aMissingCommandLineFolderIsNotScanned() {
+        const QString folder = "C:" + QDir::tempPath().replace('/', '\\') + "\\no such folder";
+        StartUp::Main(QString(), folder);
+        frmMain* primary = scanWindows().primaryIfOpen();
+        QVERIFY(primary);
+        QCOMPARE(primary->Text1->text(), folder);
+        QVERIFY(!primary->Command1->isEnabled());
+        QCoreApplication::processEvents();  // runs the queued scan, which does nothing
+        QCOMPARE(primary->TreeView1->model()->rowCount(), 0);
+        QVERIFY(m_boxes.boxes.isEmpty());
     }
 
     void frameShowsTheActiveWindowsMenusOrItsOwnNewAndExit() {

@@ -63,6 +63,20 @@ setting() {
 
 file_exists() { [[ -f $1 ]]; }
 
+# The save dialog that was just asked for: a name alone saves in the scanned folder, which it
+# opens in; the report is there once the dialog has closed.
+save_in_dialog() {
+    local saved=$1
+    xs_wait_for_window 30 '^Save Information$' || fail "no save dialog"
+    local dialog=$XS_WINDOW
+    xs_activate 30 "$dialog" || fail "the save dialog cannot be activated"
+    xdotool type --delay 30 "${saved##*/}"
+    xdotool key Return
+    xs_wait_until 30 "the report to be saved" file_exists "$saved" || fail "nothing saved"
+    xs_wait_until 30 "the save dialog to close" xs_window_gone "$dialog" ||
+        fail "the save dialog stays"
+}
+
 scan_scenario() {
     # The fixture: each entry in the order the report must list it (depth first, a folder's
     # sub-folders before its files, names compared by their upper-case form), so the expected
@@ -118,16 +132,8 @@ scan_scenario() {
     # File > Save Results, by its access keys.
     xdotool key --clearmodifiers alt+f
     xdotool key s
-    xs_wait_for_window 30 '^Save Information$' || fail "no save dialog"
-    local dialog=$XS_WINDOW
-    xs_activate 30 "$dialog" || fail "the save dialog cannot be activated"
-    # The dialog opens in the scanned folder; a name alone saves there.
-    xdotool type --delay 30 'results.txt'
-    xdotool key Return
     local saved="$root/results.txt"
-    xs_wait_until 30 "the report to be saved" file_exists "$saved" || fail "nothing saved"
-    xs_wait_until 30 "the save dialog to close" xs_window_gone "$dialog" ||
-        fail "the save dialog stays"
+    save_in_dialog "$saved"
     cmp "$expected" "$saved" || {
         diff "$expected" "$saved" >&2
         fail "the saved report differs from the expected one"
@@ -148,12 +154,18 @@ folder_scenario() {
     printf '[Drives]\nT=%s\n' "$drive" >"$settings"
     xs_spawn foldertrek "${program_environment[@]}" "$bin/foldertrek" "$folder"
     local program=$XS_PID
-    # The primary window opens on the folder in the program's spelling, not yet scanned.
+    # The primary window opens on the folder in the program's spelling and scans it at once.
     xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window"
     local frame=$XS_WINDOW
     xs_wait_until 30 "the caption to show the folder" \
         xs_title_is "$frame" 'Foldertrek - [T:\📷 Photos]' || fail "the window is not on the folder"
     xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    # Ctrl+S saves the results, which only a scan gives: no Enter was pressed.
+    xdotool key --clearmodifiers ctrl+s
+    local saved="$folder/results.txt"
+    save_in_dialog "$saved"
+    grep -qxF 'T:\📷 Photos\inside' "$saved" || fail "the saved report lacks the folder's items"
     xs_activate 30 "$frame" || fail "the frame cannot be activated"
     close_frame "$frame" "$program"
     # Closing saved the path box: it held the folder.
@@ -171,7 +183,7 @@ folder_scenario() {
     xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
     xs_activate 30 "$frame" || fail "the frame cannot be activated"
     close_frame "$frame" "$program"
-    echo "Opened on the folder given, and on it again after a restart: Last is $last."
+    echo "Opened on the folder given and scanned it (Ctrl+S saved it), and on it again after a restart: Last is $last."
 }
 
 helpdoor_scenario() {

@@ -1,6 +1,7 @@
 // Helpdoor beside a stand-in for Foldertrek, and alone.
 
 #include "Module1.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,7 @@ QByteArray readFile(const QString& path) {
 // No display at all: Helpdoor must not need one when Foldertrek is there to start. (A GUI
 // application on the X11 platform without a display would stop at once.)
 QProcessEnvironment withoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
+    return environmentWithoutDisplay();
 }
 
 // A display that no server answers on.
@@ -92,6 +89,8 @@ private slots:
     void helpNotShownIsAFailure_data();
     void helpNotShownIsAFailure();
     void realFoldertrekWithoutADisplayIsAFailure();
+    void helpPrintsTheUsageAndStartsNothing_data();
+    void helpPrintsTheUsageAndStartsNothing();
 };
 
 void HelpdoorTest::mainProgramIsBesideHelpdoor_data() {
@@ -117,7 +116,8 @@ void HelpdoorTest::startsFoldertrekWithSlashH_data() {
     QTest::newRow("spaces") << "Help Door Folder" << QStringList{};
     QTest::newRow("quotes and shell signs")
         << "it's \"here\" $(touch pwned) ; & |" << QStringList{};
-    QTest::newRow("arguments are ignored") << "Tools and Help" << QStringList{"/x", "--help", "/h"};
+    QTest::newRow("arguments are ignored")
+        << "Tools and Help" << QStringList{"/x", "--helps", "/h"};
 }
 
 void HelpdoorTest::startsFoldertrekWithSlashH() {
@@ -155,6 +155,28 @@ void HelpdoorTest::startsFoldertrekWithSlashH() {
     // No shell saw the folder's name.
     QVERIFY(!QFile::exists(root.filePath("pwned")));
     QVERIFY(!QFile::exists(folder.filePath("pwned")));
+}
+
+void HelpdoorTest::helpPrintsTheUsageAndStartsNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h among others") << QStringList{"/x", "-h"};
+}
+
+void HelpdoorTest::helpPrintsTheUsageAndStartsNothing() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir root;
+    const QDir folder(root.path());
+    QVERIFY(makeHelpdoorFolder(folder, {}));
+    QProcess run;
+    run.setProcessEnvironment(withoutDisplay());
+    run.start(folder.filePath("helpdoor"), arguments);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), Module1::usageText());
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+    QVERIFY(!QFile::exists(folder.filePath("args.txt")));  // no Foldertrek was started
 }
 
 void HelpdoorTest::aloneReportsFileNotFound_data() {

@@ -253,6 +253,25 @@ void WinPathTest::windowsForms_data() {
     QTest::newRow("relative") << u"a\\b"_qs << u"a\\b"_qs;
     QTest::newRow("no such user") << u"~no-such-user-here/x"_qs << u"~no-such-user-here/x"_qs;
     QTest::newRow("empty") << QString() << QString();
+    // A file manager's location: the path percent-decoded byte for byte.
+    QTest::newRow("file address") << u"file:///usr/share/doc/apt"_qs
+                                  << u"C:\\usr\\share\\doc\\apt"_qs;
+    QTest::newRow("file address of localhost")
+        << u"FILE://localhost/usr/share"_qs << u"C:\\usr\\share"_qs;
+    QTest::newRow("file address, escaped space and UTF-8")
+        << u"file:///usr/My%20Caf%C3%A9"_qs << u"C:\\usr\\My Caf\u00e9"_qs;
+    QTest::newRow("file address, a byte that is not text")
+        << u"file:///srv/foldertrek-f/caf%E9"_qs << u"F:\\caf\uF7E9"_qs;
+    QTest::newRow("file address, an escaped slash and backslash")
+        << u"file:///usr/a%5Cb"_qs << u"C:\\usr\\a\uF75Cb"_qs;
+    QTest::newRow("file address with a line feed after it")
+        << u"file:///usr/share\n"_qs << u"C:\\usr\\share"_qs;
+    QTest::newRow("file address, query left out")
+        << u"file:///usr/share?x=1#top"_qs << u"C:\\usr\\share"_qs;
+    QTest::newRow("another computer's file")
+        << u"file://elsewhere/usr"_qs << u"file://elsewhere/usr"_qs;
+    QTest::newRow("no path") << u"file://"_qs << u"file://"_qs;
+    QTest::newRow("a NUL byte") << u"file:///usr%00x"_qs << u"file:///usr%00x"_qs;
 }
 
 void WinPathTest::windowsForms() {

@@ -137,6 +137,30 @@ private slots:
         QCOMPARE(FolderDrop::folderOf(data.get()), want);
     }
 
+    // A dragged text that is a file address names its folder as a URL would; other texts none.
+    void aFileAddressAsTextIsAnAddress_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");  // relative to the fixture; "-" for refused
+        QTest::newRow("a folder's address") << "file://{}/alpha"
+                                            << "alpha";
+        QTest::newRow("percent-encoded") << "file://{}/%C3%84rger%20und%20%C3%96l"
+                                         << "Ärger und Öl";
+        QTest::newRow("a plain path") << "{}/alpha"
+                                      << "-";
+        QTest::newRow("another computer's") << "file://elsewhere{}/alpha"
+                                            << "-";
+    }
+    void aFileAddressAsTextIsAnAddress() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        FixtureTree tree;
+        tree.folder("alpha").folder("Ärger und Öl");
+        const auto data = plainText(QString(text).replace("{}", tree.hostPath()));
+        QCOMPARE(FolderDrop::offersAddress(data.get()), expected != "-");
+        QCOMPARE(FolderDrop::folderOf(data.get()),
+                 expected == "-" ? QString() : tree.windowsPath(expected));
+    }
+
     void onlyTheFirstOfSeveralItemsCounts() {
         FixtureTree tree;
         tree.folder("first").folder("second");

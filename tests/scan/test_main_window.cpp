@@ -273,6 +273,9 @@ private slots:
         // A host path on the clipboard is set in its Windows spelling.
         QTest::newRow("a host path") << "/usr/share/doc/" << true << "C:\\usr\\share\\doc"
                                      << "/usr/share/doc/";
+        // So is a file manager's copied location.
+        QTest::newRow("a file address") << "file:///usr/share/doc/" << true << "C:\\usr\\share\\doc"
+                                        << "file:///usr/share/doc/";
     }
     void loadFromClipboard() {
         QFETCH(QString, clipboard);

@@ -288,7 +288,8 @@ private slots:
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("Text File") << 1 << "out/r.txt" << report.left(12);
         QTest::newRow("RTF Format") << 2 << "out/r.rtf" << QByteArray("{\\rtf1");
-        QTest::newRow("All Files") << 3 << "out/r" << report.left(12);
+        QTest::newRow("Text File, Linux paths") << 3 << "out/r.txt" << report.left(12);
+        QTest::newRow("All Files") << 4 << "out/r" << report.left(12);
     }
     void aNameWithoutAnExtensionGetsTheChosenTypes() {
         QFETCH(int, choice);

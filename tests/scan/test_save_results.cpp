@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<bool>("rich");
         QTest::newRow("text choice, .rtf name") << 1 << "report.rtf" << false;
         QTest::newRow("rtf choice, .txt name") << 2 << "report.txt" << true;
-        QTest::newRow("all files choice, .rtf name") << 3 << "report.rtf" << false;
+        QTest::newRow("all files choice, .rtf name") << 4 << "report.rtf" << false;
     }
     void dialogSettingsAndPlainOrRichTextByTheChoice() {
         QFETCH(int, choice);
@@ -62,6 +62,7 @@ private slots:
         QCOMPARE(seen.DialogTitle, QStringLiteral("Save Information"));
         QCOMPARE(seen.InitDir, QStringLiteral("C:\\tmp"));
         QCOMPARE(seen.Filter, QStringLiteral("Text File (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf|"
+                                             "Text File, Linux paths (*.txt)|*.txt|"
                                              "All Files (*.*)|*.*|"));
         QCOMPARE(seen.FilterIndex, 0);
         const QByteArray written = readAll(folder.filePath(fileName));

@@ -63,6 +63,8 @@ private slots:
                               << "";
         QTest::newRow("below home") << "~/sub"
                                     << "sub";
+        QTest::newRow("file address") << "file://%H/sub"
+                                      << "sub";
     }
     void otherSpellingsScanAsTheirFullPath() {
         QFETCH(QString, typed);

@@ -1,16 +1,20 @@
 // The folder-scan window by keyboard: Tab and Shift+Tab leave the results box, and moving the
 // tree's current item with the keys fills the file info box as a click does, at most once an
 // interval while a key is held down.
+#include "app/ScanWindows.h"
 #include "info/frmFile.h"
 #include "scan/KeyboardNodeChoice.h"
 #include "scan/ResultsBox.h"
+#include "scan/core/FolderScan.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
+#include "support/SaveAnswer.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
 #include "scan/ResultsBox.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +159,75 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Down);
         QTRY_COMPARE(told.count(), 1);
         QCOMPARE(told.at(0).at(0).toModelIndex(), other.index(1, 0));
+    }
+
+    // The menu items' keys, shown in their menus, reach the item from anywhere in the window,
+    // also with three windows open (only the active one's menus are in the frame's bar).
+    void menuKeysTriggerTheirItems_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("New") << "mnuFileNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("Save Results") << "mnuFileSaveInfo" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("Close Window") << "mnuFileClose" << QKeySequence(Qt::CTRL | Qt::Key_W);
+        QTest::newRow("Exit") << "mnuFileExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("Load from Clipboard")
+            << "mnuGotoLoad" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+        QTest::newRow("Search") << "mnuSearch" << QKeySequence(Qt::Key_F5);
+        QTest::newRow("Help") << "mnuAboutHelp" << QKeySequence(Qt::Key_F1);
+    }
+    void menuKeysTriggerTheirItems() {
+        QFETCH(QString, item);
+        QFETCH(QKeySequence, keys);
+        frmMain* first = openFrame();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame());
+        frame()->scanWindows().openSecondary();
+        frmMain* window = frame()->scanWindows().openSecondary();
+        QAction* action = menuItem(window, item);
+        QCOMPARE(action->shortcut(), keys);
+        action->setEnabled(true);
+        // What the item does is the menus' tests' business: here only that the key reaches it.
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QSignalSpy firstTriggered(menuItem(first, item), &QAction::triggered);
+        window->Text1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->Text1);
+        QTest::keyClick(window->Text1, keys[0].key(), keys[0].keyboardModifiers());
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(firstTriggered.count(), 0);
+    }
+
+    // Ctrl+S saves as the menu item does, and only while the item is enabled; F5 scans.
+    void ctrlSSavesOnlyWhenSavingIsPossibleAndF5Scans() {
+        FixtureTree tree;
+        tree.file("a.txt");
+        frmMain* window = openFrame();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(frame());
+        int asked = 0;
+        const SaveAnswer answer(window->CommonDialog1, [&asked](SaveDialog& dialog) {
+            ++asked;
+            dialog.FilterIndex = 0;
+        });
+        window->Text1->setText(tree.windowsPath());
+        window->Text1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->Text1);
+        QTest::keyClick(window->Text1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked, 0);  // nothing to save yet
+        QTest::keyClick(window->Text1, Qt::Key_F5);
+        QTRY_VERIFY(window->mnuFileSaveInfo->isEnabled());
+        QCOMPARE(window->folderScan().counters().fileCount, 1);
+        QTest::keyClick(window->Text1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+    }
+
+private:
+    static QAction* menuItem(frmMain* window, const QString& name) {
+        const QHash<QString, QAction*> items{
+            {"mnuFileNew", window->mnuFileNew},     {"mnuFileSaveInfo", window->mnuFileSaveInfo},
+            {"mnuFileClose", window->mnuFileClose}, {"mnuFileExit", window->mnuFileExit},
+            {"mnuGotoLoad", window->mnuGotoLoad},   {"mnuSearch", window->mnuSearch},
+            {"mnuAboutHelp", window->mnuAboutHelp},
+        };
+        return items.value(name);
     }
 };
 

@@ -62,3 +62,11 @@ int threadsOfThisProcess() {
         return -1;
     return int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
+
+QProcessEnvironment environmentWithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}

@@ -2,6 +2,7 @@
 
 #include "common/ProgramEnd.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -47,3 +48,7 @@ private:
 // The threads this process has now, as the host counts them (/proc/self/task): threads that
 // ended are gone from it at once, joined or not. -1 where the host does not tell.
 [[nodiscard]] int threadsOfThisProcess();
+
+// This process's environment with no display to open, for a program started from a test: what
+// needs a display fails on the X11 platform, as on a server.
+[[nodiscard]] QProcessEnvironment environmentWithoutDisplay();
