@@ -189,13 +189,15 @@ private slots:
 
     void theFolderPicker() {
         frmMain* window = openFrame();
+        QVERIFY(settled());
         QVERIFY(withModalWindow<frmBrowse>(
             [window] { window->Command2->click(); },
             [](frmBrowse* picker) {
                 verifyNothingClipped(picker);
                 QTest::mouseClick(picker->Command2, Qt::LeftButton);
             },
-            [](frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); }));
+            [](frmBrowse* picker) { QTest::mouseClick(picker->Command2, Qt::LeftButton); },
+            [] { return !frmBrowse::isLoaded(); }));
     }
 
     void theHelpWindowsButtons() {

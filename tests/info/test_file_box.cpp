@@ -270,6 +270,7 @@ private slots:
         openFrame();
         frmFile* box = frmFile::box();
         box->doFile(tree.windowsPath(name), name);
+        QVERIFY(answersArrived());
         const QString shown = box->Label1->text().section(u'\n', 0, 0);
         QVERIFY2(shown.startsWith(QStringLiteral("Qua")) && shown.endsWith(QStringLiteral(".odt")) &&
                      shown.contains(QChar(0x2026)),
@@ -280,6 +281,7 @@ private slots:
         QCOMPARE(box->Label1->toolTip(), name);
 
         box->doFile(tree.windowsPath("b.txt"), QStringLiteral("b.txt"));
+        QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("b.txt\n3 bytes"));
         QCOMPARE(box->Label1->toolTip(), QStringLiteral("b.txt"));
     }
@@ -314,6 +316,7 @@ private slots:
                 .isEmpty())
             QSKIP("no full icon theme is installed (package adwaita-icon-theme)");
         box->doFile(tree.windowsPath(name), name);
+        QVERIFY(answersArrived());
         const QString shown = box->IconExtracter1->iconName();
         QVERIFY2(iconNames.contains(shown), qPrintable(shown));
         QVERIFY(QIcon::hasThemeIcon(shown));  // the theme's picture, not Qt's stand-in

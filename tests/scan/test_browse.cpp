@@ -287,12 +287,14 @@ private slots:
         tree.folder("top/one");
         frmMain* window = openFrame();
         window->Text1->setText(tree.windowsPath("top"));
+        QVERIFY(settled());
         bool closed = false;
         browse([&] { window->Command2->click(); },
                [&](frmBrowse* picker) {
                    picker->Dir1->setFocus();
                    picker->Dir1->setCurrentItem(entry(picker, QStringLiteral("one")));
                    QTest::keyClick(picker->Dir1, Qt::Key_Return);
+                   QVERIFY(answersArrived());
                    const QPointer<frmBrowse> guard(picker);
                    QTest::keyClick(picker->Dir1, Qt::Key_Escape);
                    closed = guard.isNull() || !guard->isVisible();

@@ -122,7 +122,10 @@ private slots:
         drive.release();
         QVERIFY(answersArrived());
         QCOMPARE(box->Label1->text(), QStringLiteral("a.txt\n1.5 kb"));  // the older answer dropped
-        QCOMPARE(box->IconExtracter1->iconName(), QStringLiteral("text-plain"));
+        // A text file's icon, by the theme's name for it or its generic one.
+        QVERIFY2((QStringList{QStringLiteral("text-plain"), QStringLiteral("text-x-generic")})
+                     .contains(box->IconExtracter1->iconName()),
+                 qPrintable(box->IconExtracter1->iconName()));
 
         drive.hold(QStringLiteral("status"));
         box->doFile(QStringLiteral("S:\\f.txt"), QStringLiteral("f.txt"));

@@ -215,6 +215,7 @@ private slots:
         connect(&scan, &FolderScan::walkEnded, &scan,
                 [&] { told << QStringLiteral("steps so far: %1").arg(window.steps.size()); });
         scan.run(window);
+        QTRY_VERIFY(!scan.isRunning());
         QCOMPARE(told, (QStringList{"started", "walk started", "walk ended", "steps so far: 4",
                                     "completed"}));
         QVERIFY(window.steps.size() > 4);  // the tree, the report and the caption came after
