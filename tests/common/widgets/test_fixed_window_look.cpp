@@ -11,6 +11,31 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type, int* count)
+        : m_type(type), m_count(count) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
+}  // namespace
 
 class FixedWindowLookTest : public QObject {
     Q_OBJECT
@@ -100,6 +125,29 @@ private slots:
         QVERIFY(window->isVisible());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeBox().center());
         QTRY_VERIFY(window.isNull());
+    }
+
+    // A window already on screen takes the bar without being hidden and shown anew: a
+    // compositor would place it afresh and hand it the keyboard.
+    void aShownWindowTakesTheBarInPlace() {
+        QWidget window(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint);
+        window.setWindowTitle(QStringLiteral("File"));
+        window.setFixedSize(143, 85);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QWindow* native = window.windowHandle();
+        int hides = 0;
+        EventCounter counter(&window, QEvent::Hide, &hides);
+        QVERIFY(FixedWindowLook::addOwnTitleBar(&window));
+        QVERIFY(window.isVisible());
+        QCOMPARE(hides, 0);
+        QCOMPARE(window.windowHandle(), native);
+        QVERIFY(native->flags() & Qt::FramelessWindowHint);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window.windowType(), Qt::Tool);
+        const int height = window.findChild<CloseTitleBar*>()->height();
+        QTRY_COMPARE(window.size(), QSize(143, 85 + height));
     }
 
     void aLaidOutWindowKeepsTheBarsRoomFree() {
