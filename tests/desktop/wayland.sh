@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The installed Foldertrek as a native Wayland program (Qt's Wayland platform) under weston, with
+# the file info box open as on a first start: the keyboard stays with the frame, a click on the
+# box gives it the box, a click on the path box gives it back, and a message box stands for the
+# frame and gives the keyboard back when it closes. The file info box is nobody's transient
+# (weston hands a window's keyboard to its newest transient child); the splash and the message
+# box are the frame's.
+#
+#     wayland.sh STAGE     STAGE: a DESTDIR staging install made with the prefix /usr/local
+#
+# weston runs inside the test's own X session (its X11 backend), so that xdotool's keys and
+# clicks reach it. Where a tool is missing the test says so and is skipped (exit status 77).
+set -uo pipefail
+
+stage=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+for tool in Xvfb xauth openbox xdotool xprop xwininfo weston weston-debug; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null ||
+    missing+=("Qt's Wayland platform")
+if ((${#missing[@]})); then
+    echo "SKIPPED: this test needs ${missing[*]} (packages xvfb, xauth, openbox, xdotool," \
+        "x11-utils, weston, qt6-wayland)."
+    exit 77
+fi
+bin="$stage/usr/local/bin"
+# shellcheck source=session-test.sh
+source "$here/session-test.sh" wayland
+
+[[ -x $bin/foldertrek ]] || fail "no staged install in $stage"
+mkdir -p "$work/config" "$work/home" "$work/runtime" "$work/drive/fixture/sub"
+chmod 700 "$work/runtime"
+printf '[Drives]\nT=%s\n' "$work/drive" >"$work/config/Varelin Software.ini"
+
+xs_start "$work/x" 1600x1000 || fail "no X session"
+# weston with settings of its own: no panel (a click on its launchers would start a terminal),
+# never idle. Its debug protocol tells where each window stands and what it is titled.
+cat >"$work/weston.ini" <<'EOF'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+EOF
+socket="foldertrek-wayland-$$"
+xs_spawn weston env XDG_RUNTIME_DIR="$work/runtime" weston --config="$work/weston.ini" \
+    --backend=x11-backend.so --socket="$socket" --width=1400 --height=900 --debug
+socket_there() { [[ -S $work/runtime/$socket ]]; }
+xs_wait_until 30 "weston's socket" socket_there || fail "weston does not start"
+output_window() { sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$work/x/weston.log"; }
+xs_wait_until 30 "weston's window" test -n "$(output_window)" || fail "weston shows no window"
+output=$(output_window)
+
+# One line per top-level window of the compositor: left top right bottom title.
+toplevels() {
+    XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" weston-debug scene-graph 2>/dev/null |
+        awk '
+            /top-level window \047/ {
+                title = $0
+                sub(/.*top-level window \047/, "", title)
+                sub(/\047 of [^ ]*, 0x[0-9a-f]*\):$/, "", title)
+                next
+            }
+            title != "" && /position:/ { gsub(/[(),]/, " "); print $2, $3, $5, $6, title; title = "" }'
+}
+has_toplevel() { toplevels | cut -d' ' -f5- | grep -qxF -- "$1"; }
+no_toplevel() { ! has_toplevel "$1"; }
+# toplevel_place TITLE: XS_X, XS_Y, XS_RIGHT, XS_BOTTOM of the window, in the output's pixels.
+toplevel_place() {
+    local line
+    line=$(toplevels | title=$1 awk '{ t = $0; sub(/^[^ ]* [^ ]* [^ ]* [^ ]* /, "", t) } t == ENVIRON["title"]')
+    [[ -n $line ]] || return 1
+    read -r XS_X XS_Y XS_RIGHT XS_BOTTOM _ <<<"$line"
+}
+
+# output_click X Y: a click at a point of weston's output. weston's X11 backend moves its pointer
+# by the X pointer's motion, so both are first brought into step against the output's corners.
+output_click() {
+    local info left top width height
+    info=$(xwininfo -id "$output") || return 1
+    left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    width=$(awk '/Width:/ { print $2 }' <<<"$info")
+    height=$(awk '/Height:/ { print $2 }' <<<"$info")
+    xdotool mousemove --sync $((left + width / 2)) $((top + height / 2))
+    xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
+    xdotool mousemove --sync "$left" "$top"
+    xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
+    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+}
+
+frame_shows() { has_toplevel "Foldertrek - [$1]"; }
+
+# What the program told the compositor and heard from it (WAYLAND_DEBUG): each top-level window
+# as "toplevel parent surface title" at each title it was given (the parent "none" for a window
+# that stands for nobody), and which surface has the keyboard. Object ids are used again once
+# freed, so both are read in the order of the log.
+log="$work/x/foldertrek.log"
+titled_windows() {
+    awk '
+        match($0, /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), part, /@|,|\)/)
+            surface[part[3]] = part[5]
+        }
+        match($0, /-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), part, /@|\.|\)/)
+            top = part[4]; parent[top] = "none"; of[top] = surface[part[2]]
+        }
+        match($0, /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), part, /@|\.|\)/)
+            parent[part[2]] = part[4]
+        }
+        match($0, /-> xdg_toplevel@[0-9]+\.set_title\(".*"\)$/) {
+            text = substr($0, RSTART, RLENGTH)
+            split(text, part, /@|\./)
+            sub(/^[^"]*"/, "", text); sub(/"\)$/, "", text)
+            print part[2], parent[part[2]], of[part[2]], text
+        }' "$log"
+}
+# The surface of the first window titled TITLE.
+# (awk takes the title from the environment: -v would read its backslashes as escapes.)
+surface_titled() {
+    titled_windows | title=$1 awk '
+        { t = $0; sub(/^[^ ]* [^ ]* [^ ]* /, "", t) }
+        t == ENVIRON["title"] { print $3; exit }'
+}
+# True when the keyboard's last move was onto surface $1.
+keyboard_on() {
+    [[ $(grep -oE 'wl_keyboard@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+|leave)' "$log" |
+        tail -n 1) == *"wl_surface@$1" ]]
+}
+
+xs_spawn foldertrek env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
+    XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$bin/foldertrek"
+program=$XS_PID
+xs_wait_until 120 "the frame" frame_shows 'C:\' || fail "no frame"
+xs_wait_until 30 "the file info box" has_toplevel File || fail "no file info box"
+# The splash, the window titled with the program's name alone, has the keyboard while it shows
+# (it is the newest window); when it goes, the keyboard goes back to the frame.
+xs_wait_until 30 "the splash" has_toplevel Foldertrek || fail "no splash"
+xs_wait_until 60 "the splash to go" no_toplevel Foldertrek || fail "the splash stays"
+xs_activate 30 "$output" || fail "weston's window cannot be activated"
+frame_surface=$(surface_titled 'Foldertrek - [C:\]')
+box_surface=$(surface_titled File)
+[[ -n $frame_surface && -n $box_surface ]] || fail "the frame's or the box's window is not in the log"
+xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" ||
+    fail "the compositor gives the keyboard to no frame after the splash"
+
+# The keyboard is the frame's with the box open: the path box takes the text.
+xdotool key --clearmodifiers ctrl+a
+# shellcheck disable=SC1003  # the backslash ends the path, not the quoted text
+xdotool type --delay 30 'T:\fixture\'
+xs_wait_until 30 "the typing to reach the path box" frame_shows 'T:\fixture\' ||
+    fail "the text typed with the file info box open did not reach the path box"
+echo "Typed with the file info box open: the path box took it."
+
+# A click on the box gives it the keyboard (a key there reaches no path box); a click on the path
+# box gives it back.
+toplevel_place File || fail "the file info box is gone"
+output_click $(((XS_X + XS_RIGHT) / 2)) $((XS_BOTTOM - 12)) || fail "no click on the box"
+xs_wait_until 30 "the box to have the keyboard" keyboard_on "$box_surface" ||
+    fail "a click on the file info box did not give it the keyboard"
+xdotool type --delay 30 'x'
+toplevel_place 'Foldertrek - [T:\fixture\]' || fail "the frame is gone"
+# The path box: under Qt's title bar (30 px) and the menu bar, at the left of the window.
+output_click $((XS_X + 150)) $((XS_Y + 77)) || fail "no click on the path box"
+xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" ||
+    fail "a click on the path box did not give the frame the keyboard"
+xdotool key --clearmodifiers End
+xdotool type --delay 30 'sub\'
+xs_wait_until 30 "the typing after a click on the path box" frame_shows 'T:\fixture\sub\' ||
+    fail "after clicks on the box and the path box the frame reads '$(toplevels | cut -d' ' -f5- |
+        grep '^Foldertrek - ')', not 'Foldertrek - [T:\\fixture\\sub\\]'"
+echo "Clicked the box, then the path box: the keys went where the clicks went."
+
+# A message box over the frame: it has the keyboard while it shows, the frame gets it back after.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 'Q:'
+xs_wait_until 30 "the box saying that the drive does not exist" has_toplevel Foldertrek ||
+    fail "no message box for a drive that does not exist"
+xdotool key Return
+xs_wait_until 30 "the message box to close" no_toplevel Foldertrek || fail "the message box stays"
+xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" ||
+    fail "the frame does not get the keyboard back after the message box"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 'T:\fixture\'
+xs_wait_until 30 "the typing after the message box" frame_shows 'T:\fixture\' ||
+    fail "the keys typed after the message box did not reach the path box"
+echo "The message box took Enter and gave the keyboard back to the frame."
+
+# Who stands for whom, as the program told the compositor: the box for nobody, every other
+# window titled with the program's name (the splash, the message box) for the frame.
+windows=$(titled_windows)
+frame_id=$(awk '$4 == "Foldertrek" && $5 == "-" { print $1; exit }' <<<"$windows")
+box=$(awk '$4 == "File" { print $2; exit }' <<<"$windows")
+[[ $box == none ]] || fail "the file info box stands for window '$box'"
+standing=$(awk -v frame="$frame_id" '$1 != frame && $0 ~ / Foldertrek$/ { print $2 }' <<<"$windows")
+[[ $(wc -l <<<"$standing") -ge 2 ]] || fail "not both the splash and the message box: $windows"
+[[ -z $(grep -vx "$frame_id" <<<"$standing") ]] ||
+    fail "the splash or the message box stands for no frame: $windows"
+echo "The file info box stands for no window; the splash and the message box for the frame."
+
+kill "$program" 2>/dev/null
+xs_wait_for_exit 30 "$program" || fail "the program does not end"
+finished=yes
