@@ -20,6 +20,7 @@ constexpr int namesRole = Qt::UserRole;  // the entry's names from the drive roo
 DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    setHeaderLabel(tr("Folders"));  // hidden, but read by a screen reader
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);

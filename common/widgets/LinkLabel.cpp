@@ -1,5 +1,7 @@
 #include "LinkLabel.h"
 
+#include "common/widgets/ProgramAccessibility.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -7,16 +9,21 @@
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setFocusPolicy(Qt::StrongFocus);
+    ProgramAccessibility::install();
 }
 
 LinkLabel::~LinkLabel() = default;
+
+void LinkLabel::press() {
+    emit activated();
+}
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             event->accept();
-            emit activated();
+            press();
             return;
         }
     }
@@ -26,7 +33,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
-        emit activated();
+        press();
         return;
     }
     QLabel::mouseReleaseEvent(event);

@@ -4,7 +4,10 @@
 # box by their names, give the report's first line through the results box's Text interface,
 # and name the drive dialog's fields by their captions. The assistive technology is switched
 # on after the program started, as when a screen reader starts later; a second run has it on
-# from the start (QT_LINUX_ACCESSIBILITY_ALWAYS_ON).
+# from the start (QT_LINUX_ACCESSIBILITY_ALWAYS_ON) and walks every window a user opens (the
+# frame, the file info box, the drive dialog, About, the folder picker and the web help): each
+# is a frame or dialog whose content a reader reaches, every focusable control in it is named and
+# has a role, every link and button can be pressed, and the help page shows its headings.
 #
 #     atspi.sh STAGE       STAGE: a DESTDIR staging install made with the prefix /usr/local
 #
@@ -82,8 +85,44 @@ run_case() {
     xdotool key d
     xs_wait_for_window 30 '^Drive Information$' || fail "no drive dialog"
     "$python" "$here/atspi_read.py" drive || fail "the drive dialog's fields are unnamed ($when)"
+    [[ $when == start ]] && audit_windows "$frame"
     kill "$program" 2>/dev/null
     xs_wait_for_exit 30 "$program" || fail "the program does not end"
+}
+
+audit() { "$python" "$here/atspi_read.py" audit "$@" || fail "a reader cannot use '$1'"; }
+
+# open_by_keys FRAME KEY ITEM TITLE: the frame's menu KEY, its item ITEM, and the window TITLE
+# that it opens; its id is left in XS_WINDOW.
+open_by_keys() {
+    xs_activate 30 "$1" || fail "the frame cannot be activated"
+    xdotool key --clearmodifiers "alt+$2"
+    xdotool key "$3"
+    xs_wait_for_window 60 "$4" || fail "no window '$4'"
+}
+
+audit_windows() {
+    local frame=$1 window
+    audit 'Foldertrek - [T:\fixture]'
+    audit 'Drive Information'
+    window=$(xs_window_named '^Drive Information$')
+    xs_activate 30 "$window" || fail "the drive dialog cannot be activated"
+    xdotool key Escape
+    xs_wait_until 30 "the drive dialog to close" xs_window_gone "$window" || fail "it stays"
+    audit File
+    open_by_keys "$frame" a a '^About Foldertrek$'
+    window=$XS_WINDOW
+    audit 'About Foldertrek'
+    xs_activate 30 "$window" || fail "the About box cannot be activated"
+    xdotool key Escape
+    xs_wait_until 30 "the About box to close" xs_window_gone "$window" || fail "About stays"
+    open_by_keys "$frame" g b '^Select Folder$'
+    window=$XS_WINDOW
+    audit 'Select Folder'
+    "$python" "$here/atspi_read.py" press 'Select Folder' Cancel || fail "no Cancel to press"
+    xs_wait_until 30 "the folder picker to close" xs_window_gone "$window" || fail "it stays"
+    open_by_keys "$frame" a h '^WebHelp v1\.0$'
+    audit 'WebHelp v1.0' --headings
 }
 
 run_case later

@@ -1,6 +1,7 @@
 // The room a fixed window's title needs in Qt's own Wayland title bar, which draws minimise,
 // maximise and close whatever the window's flags, and centres the title over the whole window;
 // and the program's own title bar (title and close box) that takes that bar's place.
+#include "common/widgets/CloseBox.h"
 #include "common/widgets/CloseTitleBar.h"
 #include "common/widgets/FixedWindowLook.h"
 
@@ -116,14 +117,21 @@ private slots:
 
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The close box: a button in the bar's close box square, named for a screen reader and
+        // taking no focus, as a window manager's.
+        auto* close = bar->findChild<CloseBox*>();
+        QVERIFY(close != nullptr);
+        QCOMPARE(close->geometry(), bar->closeBox());
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QCOMPARE(close->focusPolicy(), Qt::NoFocus);
         // A press and release anywhere else on the bar does not close the window...
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
         QVERIFY(window->isVisible());
         // ... nor a press on the close box released elsewhere; a click on it does.
-        QTest::mousePress(bar, Qt::LeftButton, {}, bar->closeBox().center());
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
+        QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+        QTest::mouseRelease(close, Qt::LeftButton, {}, QPoint(-20, height / 2));
         QVERIFY(window->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeBox().center());
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
         QTRY_VERIFY(window.isNull());
     }
 
