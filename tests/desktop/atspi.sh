@@ -7,7 +7,8 @@
 # from the start (QT_LINUX_ACCESSIBILITY_ALWAYS_ON) and walks every window a user opens (the
 # frame, the file info box, the drive dialog, About, the folder picker and the web help): each
 # is a frame or dialog whose content a reader reaches, every focusable control in it is named and
-# has a role, every link and button can be pressed, and the help page shows its headings.
+# has a role, every link and button can be pressed, and the help page shows its headings. Where
+# weston is there, a last run under Wayland presses the file info box's drawn close box.
 #
 #     atspi.sh STAGE       STAGE: a DESTDIR staging install made with the prefix /usr/local
 #
@@ -47,6 +48,8 @@ fi
 bin="$stage/usr/local/bin"
 # shellcheck source=session-test.sh
 source "$here/session-test.sh" atspi
+# shellcheck source=weston-session.sh
+source "$here/weston-session.sh"
 
 [[ -x $bin/foldertrek ]] || fail "no staged install in $stage"
 mkdir -p "$work/config" "$work/home" "$work/runtime" "$work/drive/fixture/sub"
@@ -125,6 +128,33 @@ audit_windows() {
     audit 'WebHelp v1.0' --headings
 }
 
+# Under Wayland, where the program draws the fixed windows' title bars itself (weston draws
+# none): the file info box's close box is in the reader's tree, named, and closes the box when
+# the reader presses it.
+wayland_case() {
+    local missing
+    missing=$(ws_missing | tr '\n' ' ')
+    if [[ -n $missing ]]; then
+        echo "--- no Wayland case: ${missing}missing (packages weston, qt6-wayland)"
+        return
+    fi
+    echo "--- under Wayland (weston)"
+    ws_start || fail "weston does not start"
+    xs_spawn foldertrek-wayland env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
+        XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" WAYLAND_DISPLAY="$WS_SOCKET" \
+        QT_QPA_PLATFORM=wayland "$bin/foldertrek"
+    local program=$XS_PID
+    xs_wait_until 120 "the file info box" has_toplevel File || fail "no file info box"
+    audit File
+    "$python" "$here/atspi_read.py" press File Close || fail "no close box to press on the box"
+    xs_wait_until 30 "the file info box to close" no_toplevel File ||
+        fail "pressing its close box left the file info box open"
+    kill "$program" 2>/dev/null
+    xs_wait_for_exit 30 "$program" || fail "the program does not end"
+}
+
 run_case later
 run_case start
+wayland_case
 finished=yes

@@ -15,12 +15,13 @@ set -uo pipefail
 stage=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
+# shellcheck source=weston-session.sh
+source "$here/weston-session.sh"
 missing=()
-for tool in Xvfb xauth openbox xdotool xprop xwininfo weston weston-debug; do
+for tool in Xvfb xauth openbox xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
-compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null ||
-    missing+=("Qt's Wayland platform")
+mapfile -t -O "${#missing[@]}" missing < <(ws_missing)
 if ((${#missing[@]})); then
     echo "SKIPPED: this test needs ${missing[*]} (packages xvfb, xauth, openbox, xdotool," \
         "x11-utils, weston, qt6-wayland)."
@@ -36,60 +37,8 @@ chmod 700 "$work/runtime"
 printf '[Drives]\nT=%s\n' "$work/drive" >"$work/config/Varelin Software.ini"
 
 xs_start "$work/x" 1600x1000 || fail "no X session"
-# weston with settings of its own: no panel (a click on its launchers would start a terminal),
-# never idle. Its debug protocol tells where each window stands and what it is titled.
-cat >"$work/weston.ini" <<'EOF'
-[core]
-idle-time=0
-[shell]
-panel-position=none
-EOF
-socket="foldertrek-wayland-$$"
-xs_spawn weston env XDG_RUNTIME_DIR="$work/runtime" weston --config="$work/weston.ini" \
-    --backend=x11-backend.so --socket="$socket" --width=1400 --height=900 --debug
-socket_there() { [[ -S $work/runtime/$socket ]]; }
-xs_wait_until 30 "weston's socket" socket_there || fail "weston does not start"
-output_window() { sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$work/x/weston.log"; }
-xs_wait_until 30 "weston's window" test -n "$(output_window)" || fail "weston shows no window"
-output=$(output_window)
-
-# One line per top-level window of the compositor: left top right bottom title.
-toplevels() {
-    XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" weston-debug scene-graph 2>/dev/null |
-        awk '
-            /top-level window \047/ {
-                title = $0
-                sub(/.*top-level window \047/, "", title)
-                sub(/\047 of [^ ]*, 0x[0-9a-f]*\):$/, "", title)
-                next
-            }
-            title != "" && /position:/ { gsub(/[(),]/, " "); print $2, $3, $5, $6, title; title = "" }'
-}
-has_toplevel() { toplevels | cut -d' ' -f5- | grep -qxF -- "$1"; }
-no_toplevel() { ! has_toplevel "$1"; }
-# toplevel_place TITLE: XS_X, XS_Y, XS_RIGHT, XS_BOTTOM of the window, in the output's pixels.
-toplevel_place() {
-    local line
-    line=$(toplevels | title=$1 awk '{ t = $0; sub(/^[^ ]* [^ ]* [^ ]* [^ ]* /, "", t) } t == ENVIRON["title"]')
-    [[ -n $line ]] || return 1
-    read -r XS_X XS_Y XS_RIGHT XS_BOTTOM _ <<<"$line"
-}
-
-# output_click X Y: a click at a point of weston's output. weston's X11 backend moves its pointer
-# by the X pointer's motion, so both are first brought into step against the output's corners.
-output_click() {
-    local info left top width height
-    info=$(xwininfo -id "$output") || return 1
-    left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-    top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-    width=$(awk '/Width:/ { print $2 }' <<<"$info")
-    height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    xdotool mousemove --sync $((left + width / 2)) $((top + height / 2))
-    xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
-    xdotool mousemove --sync "$left" "$top"
-    xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
-    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
-}
+ws_start || fail "weston does not start"
+socket=$WS_SOCKET
 
 frame_shows() { has_toplevel "Foldertrek - [$1]"; }
 
@@ -142,7 +91,7 @@ xs_wait_until 30 "the file info box" has_toplevel File || fail "no file info box
 # (it is the newest window); when it goes, the keyboard goes back to the frame.
 xs_wait_until 30 "the splash" has_toplevel Foldertrek || fail "no splash"
 xs_wait_until 60 "the splash to go" no_toplevel Foldertrek || fail "the splash stays"
-xs_activate 30 "$output" || fail "weston's window cannot be activated"
+xs_activate 30 "$WS_OUTPUT" || fail "weston's window cannot be activated"
 frame_surface=$(surface_titled 'Foldertrek - [C:\]')
 box_surface=$(surface_titled File)
 [[ -n $frame_surface && -n $box_surface ]] || fail "the frame's or the box's window is not in the log"
