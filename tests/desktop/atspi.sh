@@ -5,10 +5,11 @@
 # and name the drive dialog's fields by their captions. The assistive technology is switched
 # on after the program started, as when a screen reader starts later; a second run has it on
 # from the start (QT_LINUX_ACCESSIBILITY_ALWAYS_ON) and walks every window a user opens (the
-# frame, the file info box, the drive dialog, About, the folder picker and the web help): each
-# is a frame or dialog whose content a reader reaches, every focusable control in it is named and
-# has a role, every link and button can be pressed, and the help page shows its headings. Where
-# weston is there, a last run under Wayland presses the file info box's drawn close box.
+# frame, the file info box, the drive dialog, About and its credits, the folder picker and the
+# web help): each is a frame or dialog whose content a reader reaches, every focusable control in
+# it is named and has a role, every link and button can be pressed, and the help page shows its
+# headings. Where weston is there, a last run under Wayland presses the file info box's drawn
+# close box.
 #
 #     atspi.sh STAGE       STAGE: a DESTDIR staging install made with the prefix /usr/local
 #
@@ -116,6 +117,13 @@ audit_windows() {
     open_by_keys "$frame" a a '^About Foldertrek$'
     window=$XS_WINDOW
     audit 'About Foldertrek'
+    xs_activate 30 "$window" || fail "the About box cannot be activated"
+    xs_open_credits "$window" || fail "the credits did not open"
+    local credits=$XS_WINDOW
+    audit Egg
+    xs_activate 30 "$credits" || fail "the credits cannot be activated"
+    xdotool key Escape
+    xs_wait_until 30 "the credits to close" xs_window_gone "$credits" || fail "they stay"
     xs_activate 30 "$window" || fail "the About box cannot be activated"
     xdotool key Escape
     xs_wait_until 30 "the About box to close" xs_window_gone "$window" || fail "About stays"
