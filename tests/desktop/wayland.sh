@@ -108,14 +108,61 @@ echo "Typed with the file info box open: the path box took it."
 
 # A click on the box gives it the keyboard (a key there reaches no path box); a click on the path
 # box gives it back.
-toplevel_place File || fail "the file info box is gone"
-output_click $(((XS_X + XS_RIGHT) / 2)) $((XS_BOTTOM - 12)) || fail "no click on the box"
+# free_point_in "LEFT TOP RIGHT BOTTOM" "LEFT TOP RIGHT BOTTOM" "X Y"...: the first point that
+# lies in the first rectangle and outside the second one.
+free_point_in() {
+    local inside=($1) outside=($2) point
+    shift 2
+    for point in "$@"; do
+        read -r x y <<<"$point"
+        ((x > inside[0] && x < inside[2] && y > inside[1] && y < inside[3])) || continue
+        ((x > outside[0] - 2 && x < outside[2] + 2 && y > outside[1] - 2 &&
+            y < outside[3] + 2)) && continue
+        echo "$x $y"
+        return 0
+    done
+    return 1
+}
+# The box's lower part (above it "Open", and the close box at the title's right end) where the
+# frame leaves it free.
+free_point_in_box() {
+    local box frame
+    toplevel_place File || return 1
+    box="$XS_X $XS_Y $XS_RIGHT $XS_BOTTOM"
+    toplevel_place "$1" || return 1
+    frame="$XS_X $XS_Y $XS_RIGHT $XS_BOTTOM"
+    read -r XS_X XS_Y XS_RIGHT XS_BOTTOM <<<"$box"
+    free_point_in "$box" "$frame" "$(((XS_X + XS_RIGHT) / 2)) $((XS_BOTTOM - 10))" \
+        "$((XS_X + 10)) $((XS_BOTTOM - 10))" "$((XS_RIGHT - 10)) $((XS_BOTTOM - 10))" \
+        "$((XS_X + 10)) $(((XS_Y + XS_BOTTOM) / 2 + 10))" \
+        "$((XS_RIGHT - 10)) $(((XS_Y + XS_BOTTOM) / 2 + 10))"
+}
+frame_title='Foldertrek - [T:\fixture\]'
+# weston puts each new window where it likes: a frame that hides the whole box is dragged by its
+# title bar to the other side of the screen.
+if ! point=$(free_point_in_box "$frame_title"); then
+    toplevel_place "$frame_title" || fail "the frame is gone"
+    if ((XS_X > 450)); then shift_by=$((10 - XS_X)); else shift_by=$((900 - XS_X)); fi
+    output_drag $((XS_X + 100)) $((XS_Y + 12)) "$shift_by" 0 || fail "no drag of the frame"
+    xs_wait_until 30 "the frame to move off the box" free_point_in_box "$frame_title" >/dev/null ||
+        fail "the frame still hides the file info box"
+    point=$(free_point_in_box "$frame_title")
+fi
+read -r x y <<<"$point"
+output_click "$x" "$y" || fail "no click on the box"
 xs_wait_until 30 "the box to have the keyboard" keyboard_on "$box_surface" ||
     fail "a click on the file info box did not give it the keyboard"
 xdotool type --delay 30 'x'
-toplevel_place 'Foldertrek - [T:\fixture\]' || fail "the frame is gone"
-# The path box: under Qt's title bar (30 px) and the menu bar, at the left of the window.
-output_click $((XS_X + 150)) $((XS_Y + 77)) || fail "no click on the path box"
+toplevel_place File || fail "the file info box is gone"
+box="$XS_X $XS_Y $XS_RIGHT $XS_BOTTOM"
+toplevel_place "$frame_title" || fail "the frame is gone"
+# The path box, under Qt's title bar (30 px) and the menu bar, where the box (now above the
+# frame) leaves it free.
+point=$(free_point_in "$XS_X $XS_Y $XS_RIGHT $XS_BOTTOM" "$box" "$((XS_X + 30)) $((XS_Y + 77))" \
+    "$((XS_X + 150)) $((XS_Y + 77))" "$((XS_X + 270)) $((XS_Y + 77))" \
+    "$((XS_X + 380)) $((XS_Y + 77))") || fail "the file info box hides the path box"
+read -r x y <<<"$point"
+output_click "$x" "$y" || fail "no click on the path box"
 xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" ||
     fail "a click on the path box did not give the frame the keyboard"
 xdotool key --clearmodifiers End

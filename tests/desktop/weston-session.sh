@@ -7,7 +7,8 @@
 #     ws_start           starts weston: WS_SOCKET names its Wayland socket in $work/runtime,
 #                        WS_OUTPUT is its X window
 #     toplevels          one line per top-level window: left top right bottom title
-#     has_toplevel TITLE, no_toplevel TITLE, toplevel_place TITLE, output_click X Y
+#     has_toplevel TITLE, no_toplevel TITLE, toplevel_place TITLE
+#     output_click X Y, output_drag X Y DX DY     the pointer on weston's output
 
 ws_missing() {
     local tool
@@ -59,9 +60,10 @@ toplevel_place() {
     read -r XS_X XS_Y XS_RIGHT XS_BOTTOM _ <<<"$line"
 }
 
-# output_click X Y: a click at a point of weston's output. weston's X11 backend moves its pointer
-# by the X pointer's motion, so both are first brought into step against the output's corners.
-output_click() {
+# output_point_to X Y: moves the pointer to a point of weston's output. weston's X11 backend
+# moves its pointer by the X pointer's motion, so both are first brought into step against the
+# output's corners.
+output_point_to() {
     local info left top width height
     info=$(xwininfo -id "$WS_OUTPUT") || return 1
     left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
@@ -72,5 +74,20 @@ output_click() {
     xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
     xdotool mousemove --sync "$left" "$top"
     xdotool mousemove --sync $((left + width - 1)) $((top + height - 1))
-    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+    xdotool mousemove --sync $((left + $1)) $((top + $2))
+    WS_LEFT=$left WS_TOP=$top
+}
+
+# output_click X Y: a click at a point of weston's output.
+output_click() { output_point_to "$1" "$2" && xdotool click 1; }
+
+# output_drag X Y DX DY: a press at a point of the output, a drag by DX, DY in steps, a release.
+output_drag() {
+    output_point_to "$1" "$2" || return 1
+    xdotool mousedown 1
+    local step
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --sync $((WS_LEFT + $1 + $3 * step / 10)) $((WS_TOP + $2 + $4 * step / 10))
+    done
+    xdotool mouseup 1
 }
