@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -133,6 +134,11 @@ void frmSplash::Form_Load() {
     sizeKeepingRightEdge(lblVersion, 5880 + 885);
     frmMDI* frame = frmMDI::load();
     frame->show();
+    // The splash stands for the frame: a compositor that places the windows itself (Wayland)
+    // centres it over the frame and keeps it above the frame.
+    winId();
+    if (QWindow* own = windowHandle())
+        own->setTransientParent(frame->windowHandle());
 }
 
 void frmSplash::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "common/ProgramEnd.h"
 #include "common/ProgramTranslations.h"
 #include "common/widgets/PaintThreads.h"
+#include "common/widgets/ProgramAccessibility.h"
 #include "common/widgets/ProgramIcons.h"
 #include "help/WebEngineSetup.h"
 #include "platform/HostItem.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     // Before anything paints or scans: Qt's painting gets the threads it waits on while the
     // host still has threads to give.
     PaintThreads::prepare();
+    ProgramAccessibility::install();
     ProgramTranslations::install();
     // Drives plugged in or taken out while the program runs come and go in the drive table.
     const MountWatch mountWatch;

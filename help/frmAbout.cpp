@@ -5,6 +5,7 @@
 #include "common/Twips.h"
 #include "common/widgets/FixedWindowLook.h"
 #include "common/widgets/FormStyle.h"
+#include "common/widgets/LinkLabel.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/OwnerWindow.h"
 #include "help/HelpResources.h"
@@ -80,8 +81,9 @@ frmAbout::frmAbout(QWidget* owner)
     setFixedSize(Twips::size(5730, 2295));
     FixedWindowLook::keepFixed(this);
 
-    // A sunken picture box that sizes itself to its picture; the one control taking the focus.
+    // A sunken picture box that sizes itself to its picture; it has the focus as the box opens.
     picIcon = new QLabel(this);
+    picIcon->setAccessibleName(tr("Program icon"));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->move(Twips::point(240, 240));
@@ -101,17 +103,24 @@ frmAbout::frmAbout(QWidget* owner)
     lblDescription = addLabel(this, 1050, 1125, 3885, 690);
     FormStyle::setTextColour(lblDescription, Qt::black);
 
-    Label1 = addLabel(this, 0, 1920, 2295, 495);
+    // A link, reachable by Tab from the icon and pressed by Enter or Space as by a click.
+    auto* link = new LinkLabel(QString(), this);
+    link->setGeometry(Twips::rect(0, 1920, 2295, 495));
+    link->setTextFormat(Qt::PlainText);
+    link->setWordWrap(true);
+    connect(link, &LinkLabel::activated, this, &frmAbout::Label1_Click);
+    Label1 = link;
     Label1->setFont(FormStyle::msSansSerif(13.5));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Magenta reads on neither the light face nor a grey one: the link stands on a dark ground.
     const QColor magenta(255, 0, 255);
     FormStyle::setFixedColours(Label1, magenta, FormStyle::groundFor(magenta, FormStyle::formFace));
     Label1->setCursor(Qt::UpArrowCursor);
-    Label1->installEventFilter(this);
     Label1->setText(QUrl::fromUserInput(Settings::makerHomeAddress()).host());
+    Label1->setAccessibleDescription(tr("Opens the maker's home page"));
 
     Image1 = new QLabel(this);
+    Image1->setAccessibleName(tr("Varelin logo"));
     Image1->setGeometry(Twips::rect(logoLeft, 0, 3255, 2265));
     Image1->setScaledContents(true);
     // Drawn from its vector picture at its own 434 x 303 pixels, or more where its place on this
@@ -187,24 +196,20 @@ QRect frmAbout::drawnTextRect(const QLabel* label) {
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picIcon) {
         // Every key on the icon is the gesture's, Tab and Escape included; Escape then closes
-        // the box as its close box does.
+        // the box as its close box does, and Tab goes on to the link.
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             picIcon_KeyDown(key->key());
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
                 close();
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                return false;
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress) {
             picIcon_MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
             return true;
         }
-    } else if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            Label1->rect().contains(mouse->position().toPoint()))
-            Label1_Click();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

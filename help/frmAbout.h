@@ -29,7 +29,9 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblDescription = nullptr;
-    QLabel* Label1 = nullptr;  // the maker's host name; a click opens the maker's home page
+    // The maker's host name, a LinkLabel: a click, or Enter or Space once Tab has reached it from
+    // the icon, opens the maker's home page.
+    QLabel* Label1 = nullptr;
     QLabel* Image1 = nullptr;  // the maker's logo
 
     // Where a label's text is drawn, in the box's coordinates.

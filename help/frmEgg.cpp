@@ -106,6 +106,9 @@ frmEgg::frmEgg(QWidget* owner)
 
     HScroll1 = addScrollBar(page, Qt::Horizontal, 0, 5760, 6735, 255);
     VScroll1 = addScrollBar(page, Qt::Vertical, 6480, 0, 255, 5655);
+    // What each bar does to the figure, for a screen reader.
+    HScroll1->setAccessibleName(tr("Spread"));
+    VScroll1->setAccessibleName(tr("Slope"));
     setTabOrder(HScroll1, VScroll1);
 
     // Qt's horizontal scroll bar turns the arrow keys round (it inverts its controls for the

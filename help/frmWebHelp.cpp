@@ -73,6 +73,12 @@ frmWebHelp::frmWebHelp() : QWidget(nullptr, Qt::Window) {
     Command2 = addButton(tr("&Varelin Home"), 1320, 0, 1215, 495);
     Command3 = addButton(QStringLiteral("&<<"), 2760, 0, 1935, 495);
     Command4 = addButton(QStringLiteral("&>>"), 4800, 0, 1935, 495);
+    // The arrows' captions say nothing to a screen reader, nor at first sight.
+    Command3->setAccessibleName(tr("Back"));
+    Command3->setToolTip(tr("Back"));
+    Command4->setAccessibleName(tr("Forward"));
+    Command4->setToolTip(tr("Forward"));
+    WebBrowser1->setAccessibleName(tr("Help page"));
 
     // The divider runs from (2640, 480) up to (2640, 0): one pixel wide.
     Line1 = new QFrame(this);

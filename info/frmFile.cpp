@@ -11,6 +11,7 @@
 #include "common/widgets/OwnerWindow.h"
 #include "common/widgets/StandInLabel.h"
 #include "common/widgets/TextFit.h"
+#include "common/widgets/WindowSystem.h"
 #include "info/FileBoxAnnouncer.h"
 #include "info/FileBoxCaption.h"
 #include "info/IconExtracter.h"
@@ -271,33 +272,40 @@ void frmFile::placeBesideFrame() {
     if (frame == nullptr)
         return;
     // Where Qt would draw the title bar (Wayland), with minimise and maximise, the box draws its
-    // own: its title and a close box. Adding it hides a shown box.
-    const bool wasShown = isVisible();
-    bool showAgain = FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this) && wasShown;
-    const QRect outer = frame->frameGeometry();
-    // The box's border is known once the window manager has framed it; before that, reckon with
-    // one like the frame's.
-    QSize boxOuter = frameGeometry().size();
-    if (boxOuter == size())
-        boxOuter += outer.size() - frame->size();
-    const QScreen* screen = frame->screen();
-    move(FileBoxPlace::beside(outer, boxOuter,
-                              screen != nullptr ? screen->availableGeometry() : QRect()));
-    // Where the box has to stand over the frame it must not hide behind it: as the frame's
-    // transient it stays above the frame (also where a program cannot raise its windows, as
-    // under Wayland), and still has no owner among the program's windows.
-    winId();
-    QWindow* own = windowHandle();
-    QWindow* frameWindow = frame->windowHandle();
-    if (own != nullptr && frameWindow != nullptr && own->transientParent() != frameWindow) {
-        own->setTransientParent(frameWindow);
-        // The window system learns a window's transient parent when the window is shown: a box
-        // shown before the frame was (the frame's own Load) would stay an unrelated window, under
-        // the frame once the frame comes up. It is shown anew, leaving the focus where it is.
-        showAgain = showAgain || isVisible();
+    // own: its title and a close box. A shown box stays shown while it changes.
+    FixedWindowLook::drawOwnTitleBarInPlaceOfQts(this);
+    // Where the compositor places every window itself (Wayland) the box stands where it puts
+    // it, as any new window of the desktop.
+    if (WindowSystem::takesWindowPositions()) {
+        const QRect outer = frame->frameGeometry();
+        // The box's border is known once the window manager has framed it; before that, reckon
+        // with one like the frame's.
+        QSize boxOuter = frameGeometry().size();
+        if (boxOuter == size())
+            boxOuter += outer.size() - frame->size();
+        const QScreen* screen = frame->screen();
+        move(FileBoxPlace::beside(outer, boxOuter,
+                                  screen != nullptr ? screen->availableGeometry() : QRect()));
     }
-    if (showAgain)
-        showAgainWithoutFocus();
+    // Where the box has to stand over the frame it must not hide behind it: as the frame's
+    // transient it stays above the frame, and still has no owner among the program's windows.
+    // Not where a transient takes the keyboard whenever its parent is clicked (Wayland): there
+    // the box is nobody's, so that a click on the frame gives the frame the keyboard, and the
+    // frame comes above the box.
+    if (!WindowSystem::transientChildTakesParentsKeyboard()) {
+        winId();
+        QWindow* own = windowHandle();
+        QWindow* frameWindow = frame->windowHandle();
+        if (own != nullptr && frameWindow != nullptr && own->transientParent() != frameWindow) {
+            own->setTransientParent(frameWindow);
+            // The window system learns a window's transient parent when the window is shown: a
+            // box shown before the frame was (the frame's own Load) would stay an unrelated
+            // window, under the frame once the frame comes up. It is shown anew, leaving the
+            // focus where it is.
+            if (isVisible())
+                showAgainWithoutFocus();
+        }
+    }
     // A frame that is not on screen yet (the frame's own Load) has neither its place nor its
     // border: place the box again once the frame is shown and the window manager has put it.
     if (!frame->isVisible() && m_followedFrame.isNull()) {
@@ -336,6 +344,10 @@ void frmFile::showBesideFrame() {
 void frmFile::openBesideFrame() {
     frmFile* shown = box();
     shown->placeBesideFrame();
+    // A compositor that activates every window it maps (Wayland) gives the box the keyboard as
+    // it comes up, after the frame was asked to keep it: the box hands it back once.
+    shown->m_handsKeyboardBack =
+        !shown->isVisible() && WindowSystem::activatesEveryWindowItShows();
     shown->show();
 }
 
@@ -384,6 +396,15 @@ void frmFile::Form_Unload() {
     } else {
         emit announcer.closed();
     }
+}
+
+void frmFile::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_handsKeyboardBack) {
+        m_handsKeyboardBack = false;
+        // Honoured where the compositor lets a program pass the activation on (xdg-activation).
+        OwnerWindow::takeFocus();
+    }
+    QWidget::changeEvent(event);
 }
 
 void frmFile::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -53,7 +53,7 @@ public:
 
     // Moves the box just right of the frame, its top level with the frame's (outer edges), or
     // where that is off the screen, to the nearest place inside its available area, over the
-    // frame (FileBoxPlace).
+    // frame (FileBoxPlace). Under Wayland the compositor places the box, as nobody's transient.
     void placeBesideFrame();
 
     // Controls, under the names the program's forms have always used.
@@ -74,6 +74,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,6 +100,9 @@ private:
     // The host path "Open" hands over; empty: the open target's text, resolved as a Windows path.
     QByteArray m_openHostPath;
     bool m_unloadWithFrame = false;
+    // Shown by the program where the compositor activates what it shows: the box's first
+    // activation goes back to the frame.
+    bool m_handsKeyboardBack = false;
     // The frame while it was not yet on screen when the box was placed beside it.
     QPointer<QWidget> m_followedFrame;
 

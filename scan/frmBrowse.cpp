@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -44,6 +45,11 @@ frmBrowse::frmBrowse() : QDialog(OwnerWindow::get()) {
     Drive1 = new DriveListBox(Frame1);
     Drive1->setAccessibleName(tr("Drive"));
     Drive1->setGeometry(Twips::rect(120, 240, 3735, 315));
+    // On Linux a screen reader names a drop-down list by its label and hears its own name as
+    // the entry chosen; the design draws no label, so one that is not shown names the list.
+    auto* driveLabel = new QLabel(tr("Drive"), Frame1);
+    driveLabel->setBuddy(Drive1);
+    driveLabel->hide();
 
     Dir1 = new DirListBox(Frame1);
     Dir1->setAccessibleName(tr("Folder"));

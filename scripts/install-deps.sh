@@ -15,6 +15,7 @@ packages=(
     unrtf                               # tests read saved RTF reports back with it
     xvfb xauth openbox                  # the real-window tests' own X server and window manager
     xdotool x11-utils                   # ... which drive the program as a person would
+    weston qt6-wayland                  # the Wayland real-window test: compositor, Qt's platform
     desktop-file-utils appstream        # the install test validates menu entries and metainfo
     imagemagick                         # scripts/take-screenshots.sh captures the windows
     clang libclang-rt-14-dev            # the fuzz targets: clang with libFuzzer and sanitizers

@@ -1,5 +1,8 @@
 #include "CloseTitleBar.h"
 
+#include "common/widgets/CloseBox.h"
+#include "common/widgets/ProgramAccessibility.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +13,11 @@ constexpr int padding = 8;
 }  // namespace
 
 CloseTitleBar::CloseTitleBar(QWidget* window) : QWidget(window), m_window(window) {
+    ProgramAccessibility::install();
     setAccessibleName(tr("Title bar"));
     setGeometry(0, 0, window->width(), heightFor(window));
+    m_closeBox = new CloseBox(window, this);
+    m_closeBox->setGeometry(closeBox());
     window->installEventFilter(this);
 }
 
@@ -39,29 +45,12 @@ void CloseTitleBar::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(
         titleArea, Qt::AlignLeft | Qt::AlignVCenter,
         fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, titleArea.width()));
-    // The close box: a cross in the middle of its square.
-    const int arm = height() / 4;
-    const QPoint centre = closeBox().center();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 2));
-    painter.drawLine(centre + QPoint(-arm, -arm), centre + QPoint(arm, arm));
-    painter.drawLine(centre + QPoint(-arm, arm), centre + QPoint(arm, -arm));
 }
 
 void CloseTitleBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_closePressed = closeBox().contains(event->position().toPoint());
-    if (!m_closePressed && m_window->windowHandle() != nullptr)
+    // A press on the close box is the box's own.
+    if (event->button() == Qt::LeftButton && m_window->windowHandle() != nullptr)
         m_window->windowHandle()->startSystemMove();
-}
-
-void CloseTitleBar::mouseReleaseEvent(QMouseEvent* event) {
-    const bool close = m_closePressed && event->button() == Qt::LeftButton &&
-                       closeBox().contains(event->position().toPoint());
-    m_closePressed = false;
-    if (close)
-        m_window->close();
 }
 
 bool CloseTitleBar::eventFilter(QObject* watched, QEvent* event) {
@@ -69,10 +58,12 @@ bool CloseTitleBar::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::Resize:
                 resize(m_window->width(), height());
+                m_closeBox->setGeometry(closeBox());
                 break;
             case QEvent::WindowTitleChange:
             case QEvent::ActivationChange:
                 update();
+                m_closeBox->update();
                 break;
             default:
                 break;

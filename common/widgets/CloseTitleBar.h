@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+class CloseBox;
+
 // A title bar drawn by the program at the top of a frameless fixed window: the window's title and
-// a close box, nothing else. Dragging the bar moves the window through the window system; a click
-// on the close box closes the window as a window manager's close box does. Used where Qt would
-// otherwise draw its own title bar, which offers minimise and maximise on every window.
+// a close box (CloseBox), nothing else. Dragging the bar moves the window through the window
+// system; a click on the close box closes the window as a window manager's close box does. Used
+// where Qt would otherwise draw its own title bar, which offers minimise and maximise on every
+// window.
 class CloseTitleBar : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CloseTitleBar)
@@ -23,10 +26,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_window;
-    bool m_closePressed = false;
+    CloseBox* m_closeBox = nullptr;
 };

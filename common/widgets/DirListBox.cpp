@@ -29,6 +29,7 @@ struct Listing {
 DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    setHeaderLabel(tr("Folders"));  // hidden, but read by a screen reader
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);

@@ -117,7 +117,16 @@ bool addOwnTitleBar(QWidget* window) {
         }
     }
     // Qt's Wayland windows keep its title bar while any title bar hint stays beside frameless.
-    window->setWindowFlags(window->windowType() | Qt::FramelessWindowHint);
+    const Qt::WindowFlags frameless = window->windowType() | Qt::FramelessWindowHint;
+    if (window->isVisible() && window->windowHandle() != nullptr) {
+        // A shown window stays on screen as it is: a widget's new flags hide it, and a
+        // compositor maps a window shown anew where it likes and hands it the keyboard. Qt's
+        // Wayland window drops its title bar on the spot when told through its own flags.
+        window->overrideWindowFlags(frameless);
+        window->windowHandle()->setFlags(frameless);
+    } else {
+        window->setWindowFlags(frameless);
+    }
     window->setFixedSize(window->width(), window->height() + height);
     bar->raise();
     bar->show();

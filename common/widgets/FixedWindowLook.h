@@ -42,8 +42,8 @@ void keepFixed(QWidget* window);
 
 // Gives `window` a title bar of its own (CloseTitleBar) in place of the window system's: the
 // window turns frameless and grows by the bar's height, its controls move down by as much (or its
-// layout keeps that much free at the top). Done once; hides a shown window, as any change of
-// window flags does. Returns whether it added the bar.
+// layout keeps that much free at the top). Done once; a shown window stays shown, in its place
+// and with or without the keyboard as it was. Returns whether it added the bar.
 bool addOwnTitleBar(QWidget* window);
 
 // addOwnTitleBar where qtTitleBarInUse, so that a fixed window shows its title and a close box

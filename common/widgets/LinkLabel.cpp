@@ -1,22 +1,28 @@
 #include "LinkLabel.h"
 
+#include "common/widgets/ProgramAccessibility.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setFocusPolicy(Qt::StrongFocus);
+    ProgramAccessibility::install();
 }
 
 LinkLabel::~LinkLabel() = default;
+
+void LinkLabel::press() {
+    emit activated();
+}
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             event->accept();
-            emit activated();
+            press();
             return;
         }
     }
@@ -26,7 +32,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
-        emit activated();
+        press();
         return;
     }
     QLabel::mouseReleaseEvent(event);
@@ -36,9 +42,9 @@ void LinkLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus())
         return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    // A dotted frame in the link's own colour: it reads on whatever ground the link stands on,
+    // where the style's focus frame took the ground's colours and vanished on a dark patch.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include "OwnerWindow.h"
 #include "TitledMessageBox.h"
 #include "common/ProgramInfo.h"
 #include "platform/Failure.h"
@@ -29,6 +30,22 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The window a box stands over, as its transient child, so that the window system centres it
+// there and keeps it above: the active window, or where none of the program's is active (the
+// desktop moved the activation elsewhere, or a compositor has not told it yet), the frame, or
+// the help window when it is the program's only one.
+QWidget* ownerForBox() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* frame = OwnerWindow::get(); frame != nullptr && frame->isVisible())
+        return frame;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    }
+    return nullptr;
+}
+
 class HostResponder : public MessageBoxes::Responder {
 public:
     MessageBoxes::Answer answer(const MessageBoxes::Box& shown) override;
@@ -38,8 +55,7 @@ public:
 
 MessageBoxes::Answer HostResponder::answer(const MessageBoxes::Box& shown) {
     using namespace MessageBoxes;
-    TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text,
-                             QApplication::activeWindow());
+    TitledMessageBox message(qtIcon(shown.icon), shown.title, shown.text, ownerForBox());
     message.setTextFormat(Qt::PlainText);
     if (!shown.details.isEmpty())
         message.setDetailedText(shown.details);

@@ -24,7 +24,8 @@ struct Box {
     QString details;
 };
 
-// Shows the box modally (over the active window) and returns the button pressed.
+// Shows the box modally, as the transient child of the active window (or of the frame, or the
+// help window, when none of the program's windows is active), and returns the button pressed.
 Answer show(const Box& box);
 // The common form: OK only, no icon, the program's title.
 void inform(const QString& text);

@@ -12,6 +12,7 @@ void set(QWidget* owner);
 // The registered owner while it exists; nullptr before the frame is made, after it is gone and
 // in help-only mode, which has no frame.
 [[nodiscard]] QWidget* get();
-// Activates the owner, raises it and gives it the keyboard focus; nothing without an owner.
+// Activates the owner, raises it and gives it the keyboard focus, leaving it with the control of
+// its own that has it; nothing without an owner.
 void takeFocus();
 }  // namespace OwnerWindow

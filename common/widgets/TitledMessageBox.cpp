@@ -1,5 +1,7 @@
 #include "TitledMessageBox.h"
 
+#include "common/widgets/FixedWindowLook.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -19,7 +21,13 @@ int TitledMessageBox::widthForTitle(const QString& title, const QWidget* box) {
     const int barHeight = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
     const int iconAndButtons = 4 * barHeight;
     const int margins = 2 * box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box);
-    return QFontMetrics(titleFont).horizontalAdvance(title) + iconAndButtons + margins;
+    const int managersBar =
+        QFontMetrics(titleFont).horizontalAdvance(title) + iconAndButtons + margins;
+    // Qt's own Wayland title bar centres the title over the whole box and cuts it short before
+    // its three buttons: a short text left "Foldertrek" cut to "Foldertre".
+    if (FixedWindowLook::titleBarDrawnByQt())
+        return qMax(managersBar, FixedWindowLook::titleFitWidth(title, QApplication::font()));
+    return managersBar;
 }
 
 void TitledMessageBox::showEvent(QShowEvent* event) {

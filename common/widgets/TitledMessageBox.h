@@ -14,7 +14,8 @@ public:
     ~TitledMessageBox() override;
 
     // The width a title bar needs for `title`: the text in a bold title face, the window's
-    // icon and three buttons, and the bar's margins.
+    // icon and three buttons, and the bar's margins; where Qt draws the bar (Wayland), at least
+    // the room its centred title needs (FixedWindowLook::titleFitWidth).
     [[nodiscard]] static int widthForTitle(const QString& title, const QWidget* box);
 
 protected:

@@ -111,6 +111,12 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant FolderTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return tr("Name");
+    return {};
+}
+
 Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
     const FolderTree::Node node = nodeAt(index);
     if (node == 0)

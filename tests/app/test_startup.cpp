@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 
@@ -95,6 +96,9 @@ private slots:
         QVERIFY(frmSplash::instance()->isVisible());
         QVERIFY(frmMDI::instance() != nullptr);
         QVERIFY(frmMDI::instance()->isVisible());
+        // The splash stands for the frame, so that a compositor centres it over the frame.
+        QCOMPARE(frmSplash::instance()->windowHandle()->transientParent(),
+                 frmMDI::instance()->windowHandle());
         QCOMPARE(openFolderScanWindows(), 1);
         QVERIFY(scanWindows().primaryIfOpen() != nullptr);
     }

@@ -3,6 +3,13 @@
     atspi_read.py report   the path box, the folder tree and the results box by their names,
                            and the report's first line read through the Text interface
     atspi_read.py drive    the drive information dialog's fields by their names
+    atspi_read.py audit TITLE [--headings]
+                           the window titled TITLE: a frame or dialog whose content a reader
+                           reaches, with every focusable control shown named and given a role,
+                           every link and button with an action; --headings: a page with
+                           headings (the web help)
+    atspi_read.py press TITLE NAME
+                           does the first action of the control NAME in the window TITLE
 
 Waits up to 60 s for the program to show up on the accessibility bus. Prints what it read;
 exits 1 when something is missing or reads wrong.
@@ -123,5 +130,123 @@ def read_drive_dialog():
     return 0
 
 
+WINDOW_ROLES = {"frame", "dialog", "alert", "window"}
+PRESSED_ROLES = {"link", "push button", "toggle button", "check box", "radio button"}
+
+
+def window_titled(app, title):
+    for window in app:
+        if window is not None and window.name == title:
+            return window
+    return None
+
+
+def has_state(accessible, state):
+    return accessible.getState().contains(state)
+
+
+def reader_name(accessible):
+    """What a reader names the control by: a combo box by its label, the rest by their name."""
+    if accessible.getRoleName() == "combo box":
+        return " ".join(n for n in labels(accessible) if n)
+    return accessible.name
+
+
+def text_of(accessible):
+    try:
+        text = accessible.queryText()
+        return text.getText(0, min(text.characterCount, 200))
+    except NotImplementedError:
+        return ""
+
+
+def action_names(accessible):
+    try:
+        action = accessible.queryAction()
+        return [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        return []
+
+
+def problems_in(window):
+    problems = []
+    if window.getRoleName() not in WINDOW_ROLES:
+        problems.append(f"the window's role is {window.getRoleName()!r}, not a frame or dialog")
+    everything = list(walk(window))
+    if not any(a is not window and (a.name or text_of(a)) for a in everything):
+        problems.append("nothing in the window has a name or text a reader could read")
+    for accessible in everything:
+        if accessible is window or not has_state(accessible, pyatspi.STATE_SHOWING):
+            continue
+        if not has_state(accessible, pyatspi.STATE_FOCUSABLE):
+            continue
+        role = accessible.getRoleName()
+        what = f"{role or 'no role'} {reader_name(accessible)!r}"
+        if role in ("", "unknown", "filler", "invalid"):
+            problems.append(f"a focusable control without a role: {what}")
+        if not reader_name(accessible):
+            problems.append(f"a focusable control without a name: {what}")
+        if role in PRESSED_ROLES and not action_names(accessible):
+            problems.append(f"nothing to press on {what}")
+    return problems
+
+
+def headings_in(window):
+    return [a.name or text_of(a) for a in walk(window)
+            if a.getRoleName() == "heading" and (a.name or text_of(a))]
+
+
+def documents_in(window):
+    return [a for a in walk(window) if a.getRoleName().startswith("document")]
+
+
+def audit(title, want_headings):
+    app = wait_for(program)
+    window = wait_for(lambda: window_titled(app, title)) if app else None
+    if window is None:
+        print(f"FAILED: no window {title!r} on the accessibility bus")
+        return 1
+    # A window's controls may reach the bus a moment after the window itself.
+    wait_for(lambda: not problems_in(window), 10)
+    problems = problems_in(window)
+    controls = [a for a in walk(window) if has_state(a, pyatspi.STATE_FOCUSABLE)
+                and has_state(a, pyatspi.STATE_SHOWING) and a is not window]
+    print(f"{title!r}: role {window.getRoleName()}, {len(controls)} focusable controls: " +
+          ", ".join(f"{a.getRoleName()} {reader_name(a)!r}" for a in controls[:40]))
+    if want_headings:
+        # The engine builds the page's tree once the page has loaded.
+        headings = wait_for(lambda: headings_in(window), 60) or []
+        documents = documents_in(window)
+        print(f"  the page: {[(d.getRoleName(), d.name, d.childCount) for d in documents]};"
+              f" headings {headings}")
+        if not headings:
+            problems.append("the page shows a reader no headings")
+        if not any(d.name and d.childCount for d in documents):
+            problems.append("the page's document has no name or no content")
+    for problem in problems:
+        print(f"FAILED: {title!r}: {problem}")
+    return 1 if problems else 0
+
+
+def press(title, name):
+    app = wait_for(program)
+    window = wait_for(lambda: window_titled(app, title)) if app else None
+    target = None
+    if window is not None:
+        target = wait_for(lambda: next((a for a in walk(window) if a.name == name and
+                                        action_names(a)), None), 10)
+    if target is None:
+        print(f"FAILED: nothing named {name!r} to press in {title!r}")
+        return 1
+    target.queryAction().doAction(0)
+    print(f"pressed {target.getRoleName()} {name!r} ({action_names(target)[0]}) in {title!r}")
+    return 0
+
+
 if __name__ == "__main__":
-    sys.exit({"report": read_report, "drive": read_drive_dialog}[sys.argv[1]]())
+    mode = sys.argv[1]
+    if mode == "audit":
+        sys.exit(audit(sys.argv[2], "--headings" in sys.argv[3:]))
+    if mode == "press":
+        sys.exit(press(sys.argv[2], sys.argv[3]))
+    sys.exit({"report": read_report, "drive": read_drive_dialog}[mode]())

@@ -162,12 +162,18 @@ void AboutBoxTest::loadSetsTheTexts() {
     QCOMPARE(box->Image1->pixmap().size(), QSize(434, 303));
     QVERIFY(box->Image1->hasScaledContents());
 
-    // The icon is the one control that takes the focus.
+    // The icon has the focus as the box opens; Tab goes on to the link, the one other control
+    // that takes it, and back.
     QCOMPARE(box->picIcon->focusPolicy(), Qt::StrongFocus);
-    for (QLabel* label :
-         {box->lblTitle, box->lblVersion, box->lblDescription, box->Label1, box->Image1})
+    for (QLabel* label : {box->lblTitle, box->lblVersion, box->lblDescription, box->Image1})
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     box->show();
+    QTRY_COMPARE(QApplication::focusWidget(), box->picIcon);
+    frmAbout::eggKey = 2;
+    QTest::keyClick(box->picIcon, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), box->Label1);
+    QCOMPARE(frmAbout::eggKey, 0);  // Tab is a key on the icon like any other
+    QTest::keyClick(box->Label1, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), box->picIcon);
 }
 

@@ -1,6 +1,7 @@
 // The room a fixed window's title needs in Qt's own Wayland title bar, which draws minimise,
 // maximise and close whatever the window's flags, and centres the title over the whole window;
 // and the program's own title bar (title and close box) that takes that bar's place.
+#include "common/widgets/CloseBox.h"
 #include "common/widgets/CloseTitleBar.h"
 #include "common/widgets/FixedWindowLook.h"
 
@@ -11,6 +12,31 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type, int* count)
+        : m_type(type), m_count(count) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
+}  // namespace
 
 class FixedWindowLookTest : public QObject {
     Q_OBJECT
@@ -91,15 +117,45 @@ private slots:
 
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The close box: a button in the bar's close box square, named for a screen reader and
+        // taking no focus, as a window manager's.
+        auto* close = bar->findChild<CloseBox*>();
+        QVERIFY(close != nullptr);
+        QCOMPARE(close->geometry(), bar->closeBox());
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QCOMPARE(close->focusPolicy(), Qt::NoFocus);
         // A press and release anywhere else on the bar does not close the window...
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
         QVERIFY(window->isVisible());
         // ... nor a press on the close box released elsewhere; a click on it does.
-        QTest::mousePress(bar, Qt::LeftButton, {}, bar->closeBox().center());
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, height / 2));
+        QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+        QTest::mouseRelease(close, Qt::LeftButton, {}, QPoint(-20, height / 2));
         QVERIFY(window->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeBox().center());
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
         QTRY_VERIFY(window.isNull());
+    }
+
+    // A window already on screen takes the bar without being hidden and shown anew: a
+    // compositor would place it afresh and hand it the keyboard.
+    void aShownWindowTakesTheBarInPlace() {
+        QWidget window(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint);
+        window.setWindowTitle(QStringLiteral("File"));
+        window.setFixedSize(143, 85);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QWindow* native = window.windowHandle();
+        int hides = 0;
+        EventCounter counter(&window, QEvent::Hide, &hides);
+        QVERIFY(FixedWindowLook::addOwnTitleBar(&window));
+        QVERIFY(window.isVisible());
+        QCOMPARE(hides, 0);
+        QCOMPARE(window.windowHandle(), native);
+        QVERIFY(native->flags() & Qt::FramelessWindowHint);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window.windowType(), Qt::Tool);
+        const int height = window.findChild<CloseTitleBar*>()->height();
+        QTRY_COMPARE(window.size(), QSize(143, 85 + height));
     }
 
     void aLaidOutWindowKeepsTheBarsRoomFree() {

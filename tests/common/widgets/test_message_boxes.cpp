@@ -1,4 +1,5 @@
 #include "common/widgets/MessageBoxes.h"
+#include "common/widgets/OwnerWindow.h"
 #include "common/widgets/TitledMessageBox.h"
 #include "platform/Failure.h"
 #include "support/MessageBoxRecorder.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 using MessageBoxes::Answer;
@@ -86,6 +88,44 @@ private slots:
         QCOMPARE(text, QStringLiteral("line one\nline two"));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttonCount, 2);
+    }
+
+    // A box stands over a window of the program as its transient child, so that a compositor
+    // centres it there: the active window, or the frame when none is active.
+    void aBoxIsTheTransientOfAWindow_data() {
+        QTest::addColumn<bool>("activeDialog");
+        QTest::newRow("the active window") << true;
+        QTest::newRow("none active: the frame") << false;
+    }
+    void aBoxIsTheTransientOfAWindow() {
+        QFETCH(bool, activeDialog);
+        QWidget frame;
+        frame.resize(300, 200);
+        OwnerWindow::set(&frame);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget dialog;
+        dialog.resize(100, 100);
+        if (activeDialog) {
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+        }
+        QWidget* expected = activeDialog ? &dialog : &frame;
+        QWidget* parent = nullptr;
+        QWindow* transientParent = nullptr;
+        const auto open = [] { MessageBoxes::inform(QStringLiteral("0")); };
+        QVERIFY(withModalWindow<QMessageBox>(open, [&](QMessageBox* box) {
+            parent = box->parentWidget();
+            transientParent = box->windowHandle()->transientParent();
+            box->button(QMessageBox::Ok)->click();
+        }));
+        OwnerWindow::set(nullptr);
+        QCOMPARE(parent, expected);
+        QCOMPARE(transientParent, expected->windowHandle());
     }
 
     // A box is at least as wide as its whole title needs in a title bar; a long text still

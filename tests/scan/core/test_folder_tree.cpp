@@ -385,6 +385,8 @@ private slots:
         QVERIFY(model.index(2, 0, root).flags().testFlag(Qt::ItemNeverHasChildren));
         QVERIFY(!model.index(3, 0, root).isValid());
         QVERIFY(!model.index(0, 1, root).isValid());
+        // The column's title, which a screen reader reads for the hidden header.
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     }
 
     // While the window has it reset the model shows nothing, so a repaint during the walk sees
