@@ -16,52 +16,32 @@ constexpr char header1[] =
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 
-constexpr qint64 headerLines = 9;
-
-// Lines 1 to headerLines.
-QByteArray header(const QString& scanPath, qint64 folders, qint64 files) {
-    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
-           QByteArray::number(files) + "\n\n";
-}
-
 // The node lines' length, summed over ranges of nodes, on as many threads as the policy gives.
 qint64 nodeLinesSize(const FolderTree& tree, const ThreadPolicy& threads) {
     const std::uint64_t count = tree.count();
     const auto parts = std::size_t(std::max(threads.sizingParts(count), 1));
     std::vector<qint64> sums(parts, 0);
-    std::vector<std::exception_ptr> failures(parts);
-    const auto sumPart = [&](std::size_t part) {
-        try {
-            ReportLines lines(tree);
-            const auto first = FolderTree::Node(1 + count * part / parts);
-            const auto last = FolderTree::Node(1 + count * (part + 1) / parts);
-            qint64 total = 0;
-            for (FolderTree::Node node = first; node < last; ++node)
-                total += lines.line(node).size() + 1;
-            sums[part] = total;
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers =
-        threads.startHelpers("report-sizing", int(parts) - 1,
-                             [&sumPart](int helper) { sumPart(std::size_t(helper) + 1); });
-    // What no helper took is summed here.
-    for (std::size_t rest = helpers.size() + 1; rest < parts; ++rest)
-        sumPart(rest);
-    sumPart(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    threads.runParts("report-sizing", int(parts), [&](int part) {
+        ReportLines lines(tree);
+        const auto first = FolderTree::Node(1 + count * std::size_t(part) / parts);
+        const auto last = FolderTree::Node(1 + count * std::size_t(part + 1) / parts);
+        qint64 total = 0;
+        for (FolderTree::Node node = first; node < last; ++node)
+            total += lines.line(node).size() + 1;
+        sums[std::size_t(part)] = total;
+    });
     qint64 total = 0;
-    for (std::size_t i = 0; i < parts; ++i) {
-        if (failures[i])
-            std::rethrow_exception(failures[i]);
-        total += sums[i];
-    }
+    for (const qint64 sum : sums)
+        total += sum;
     return total;
 }
 
 }  // namespace
+
+QByteArray ResultsReport::header(const QString& scanPath, qint64 folders, qint64 files) {
+    return header1 + scanPath.toUtf8() + header2 + QByteArray::number(folders) + header3 +
+           QByteArray::number(files) + "\n\n";
+}
 
 std::uint64_t ResultsReport::percentHundredths(std::uint64_t i, std::uint64_t count) {
     if (count == 0)

@@ -23,6 +23,11 @@ public:
     // i / count with two decimals changes (at most 10001 times; the last call shows 100.00%).
     using Progress = std::function<void(std::uint64_t done, std::uint64_t count)>;
 
+    // The header's lines, before the first node's.
+    static constexpr qint64 headerLines = 9;
+    // Those lines, each with its line feed.
+    [[nodiscard]] static QByteArray header(const QString& scanPath, qint64 folders, qint64 files);
+
     // The exact length in bytes of the report of the tree as it stands. Helper threads (as
     // threads gives them) sum parts of it; failures are thrown, a helper's too.
     [[nodiscard]] static qint64 size(const FolderTree& tree, const QString& scanPath,

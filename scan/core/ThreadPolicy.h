@@ -40,6 +40,10 @@ public:
     // joining.
     [[nodiscard]] std::vector<std::thread> startHelpers(
         const char* name, int count, const std::function<void(int helper)>& work) const;
+    // Runs work(part) for each of `parts` parts, on helpers named `name` and on this thread for
+    // what no helper took, and returns when all are done. The first failure of a part (in the
+    // order of the parts) is thrown then.
+    void runParts(const char* name, int parts, const std::function<void(int part)>& work) const;
     // What starts the helpers, and the threads the core cannot do without (the walk's own).
     [[nodiscard]] ThreadStarter& starter() const { return *m_starter; }
 
