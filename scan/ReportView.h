@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_document.isEmpty(); }
     // The zero-based number of the line that holds the end of the text.
     [[nodiscard]] qint64 lastLineNumber() const { return m_document.lineCount() - 1; }
+    // The whole text composed in one array; for a text known to be small.
+    [[nodiscard]] QByteArray bytes() const { return m_document.text(0, m_document.length()); }
     // The text as it is now, for a reader on another thread (a save).
     [[nodiscard]] SharedTextSnapshot snapshot() const { return m_document.snapshot(); }
     [[nodiscard]] QFont textFont() const { return font(); }

@@ -16,7 +16,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QTreeView;
-class ResultsBox;
+class ReportView;
 class FolderScan;
 class FormPage;
 class SaveDialog;
@@ -59,7 +59,7 @@ public:
     QLabel* Label1 = nullptr;         // the line counter
     QFrame* Line1 = nullptr;
     QTreeView* TreeView1 = nullptr;  // the folder tree
-    ResultsBox* RichTextBox1 = nullptr;
+    ReportView* RichTextBox1 = nullptr;
     QPushButton* Command1 = nullptr;  // the scan button
     SaveDialog* CommonDialog1 = nullptr;
 

@@ -3,7 +3,7 @@
 
 #include "common/widgets/DriveWait.h"
 #include "common/widgets/MessageBoxes.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "scan/core/RtfWriter.h"
 #include "scan/core/SafeFileWriter.h"
@@ -18,7 +18,7 @@ constexpr int rtfChoice = 2;
 
 // The results box's font as the font system matched it, so that the document names a real
 // family ("DejaVu Sans") rather than an alias ("Sans Serif").
-RtfWriter::Font rtfFontOf(const ResultsBox& box) {
+RtfWriter::Font rtfFontOf(const ReportView& box) {
     const QFontInfo matched(box.textFont());
     return {matched.family(), matched.pointSizeF()};
 }
@@ -34,15 +34,14 @@ void frmMain::mnuFileSaveInfo_Click() {
     if (CommonDialog1->FilterIndex == 0)
         return;
 
-    // The format follows the choice alone; the name is used as the user gave it. Rich text is
-    // made a piece at a time while it is written, so a big report is never held twice.
-    // The box's text without a copy (a report can be gigabytes): the save runs to its end before
-    // anything can change the box.
+    // The format follows the choice alone; the name is used as the user gave it. The box's text
+    // is read from its snapshot a piece at a time, composed from the report's tree as it goes,
+    // and rich text is made from those pieces while it is written: a big report is never held
+    // whole. The snapshot owns what it reads, whatever the window does meanwhile.
     // The writes may wait on the drive (a share whose server is gone): the window waits with
     // its input held, and not even Escape or a close gives the wait up, since the save goes on
     // regardless and its outcome has to be told. The rest of the program goes on meanwhile.
-    const QByteArrayView view = RichTextBox1->view();
-    const QByteArray text = QByteArray::fromRawData(view.data(), view.size());
+    const SharedTextSnapshot text = RichTextBox1->snapshot();
     const QString fileName = CommonDialog1->Filename;
     const bool rich = CommonDialog1->FilterIndex == rtfChoice;
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
@@ -50,10 +49,10 @@ void frmMain::mnuFileSaveInfo_Click() {
     const std::optional<QString> outcome =
         DriveWait::run<QString>({this}, DriveWait::Escape::Held, [text, fileName, rich, font] {
             if (rich) {
-                RtfWriter document(text, font);
+                RtfWriter document(text->pieces(), font);
                 return SafeFileWriter::write(fileName, [&document] { return document.next(); });
             }
-            return SafeFileWriter::write(fileName, text);
+            return SafeFileWriter::write(fileName, text->pieces());
         });
     if (alive.isNull() || !outcome)
         return;

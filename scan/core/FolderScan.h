@@ -5,7 +5,6 @@
 #include "scan/core/FolderTree.h"
 #include "scan/core/FolderTreeModel.h"
 #include "scan/core/ScanCounters.h"
-#include "scan/core/TextPieces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +14,7 @@
 #include <optional>
 
 class DriveCall;
-class ReportSizing;
+class ReportText;
 class ThreadPolicy;
 struct WalkJob;
 
@@ -52,11 +51,9 @@ public:
         virtual void bringForward() = 0;
         // Expands the tree view's root node.
         virtual void expandRoot() = 0;
-        // The report replaces the results box's text in one change: `size()` bytes in about
-        // `lineFeeds` lines that `write` hands to its sink in order. The size may still be being
-        // summed: the box asks for it once it has made room for the lines.
-        virtual void assignResults(const TextLength& size, qint64 lineFeeds,
-                                   const TextWriter& write) = 0;
+        // The report replaces the results box's text in one change; the box keeps it (and the
+        // tree it reads) until it is given another text.
+        virtual void assignResults(std::shared_ptr<const ReportText> report) = 0;
         // Waits, the event loop turning, until the walk has finished or was given up (stop());
         // the steps after the walk have run by then. This waits with a plain event loop; a
         // window also keeps its own input back and lets a person stop the walk.
@@ -73,7 +70,7 @@ public:
     explicit FolderScan(QObject* parent = nullptr);
     ~FolderScan() override;
 
-    [[nodiscard]] const FolderTree& tree() const { return m_tree; }
+    [[nodiscard]] const FolderTree& tree() const { return *m_tree; }
     [[nodiscard]] FolderTreeModel& model() { return m_model; }
     [[nodiscard]] const ScanCounters& counters() const { return m_counters; }
     // Folders that the last walk could not read (the scanned folder itself when it may be
@@ -133,9 +130,8 @@ signals:
     void aborted();
 
 private:
-    // WriteResults with the report's length being summed already.
-    void WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
-                      ReportSizing& sizing);
+    // Gives the scan and its model a new, empty tree.
+    void useNewTree();
     // The command's steps up to the walk, which they start. Throws Failure.
     void startSteps(Window& window);
     // The steps after the walk, once it has finished. Throws Failure.
@@ -152,7 +148,8 @@ private:
     QPointer<DriveCall> m_walk;
     QString m_path;
     ScanCounters m_counters;
-    FolderTree m_tree;
+    // Shared with the report that reads it (ReportText), which keeps it after a new scan began.
+    std::shared_ptr<FolderTree> m_tree;
     FolderTreeModel m_model;
     std::unique_ptr<ModelReset> m_modelReset;
     int m_unreadableCount = 0;
