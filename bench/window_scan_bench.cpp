@@ -161,6 +161,17 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
                 qPrintable(first.window.value("paints_during_scan")));
     for (const char* place : {"box_start", "box_middle", "box_end"})
         std::printf("%s: %s\n", place, qPrintable(first.window.value(place)));
+    std::printf(
+        "at the end of the report: Ctrl+End %.1f ms, PageDown %.1f ms, a click %.1f ms, a key "
+        "%.1f ms; find of a name near the end %.3f s (%s); Save Results (plain text, to "
+        "tmpfs) %.3f s, %s, peak grew %s\n",
+        first.window.value("box_end_ms").toDouble(),
+        first.window.value("box_pagedown_ms").toDouble(),
+        first.window.value("box_click_ms").toDouble(), first.window.value("typing_ms").toDouble(),
+        first.window.value("find_s").toDouble(), qPrintable(first.window.value("find")),
+        first.window.value("save_s").toDouble(), qPrintable(first.window.value("save")),
+        qPrintable(
+            BenchSupport::megabytes(first.window.value("save_peak_growth_bytes").toDouble())));
     std::printf("tree expanded whole in %.2f s, then %.2f ms a page (column %s px)\n",
                 first.window.value("tree_expand_all_s").toDouble(),
                 first.window.value("tree_page_ms").toDouble(),

@@ -73,12 +73,10 @@ qsizetype ReportLineLayout::previous(qsizetype index) const {
 }
 
 std::pair<qsizetype, qsizetype> ReportLineLayout::wordAt(qsizetype index) const {
+    // The run (a word, blanks, punctuation) that holds the character at index.
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, m_text);
     words.setPosition(index);
-    qsizetype start =
-        words.isAtBoundary() && (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-            ? index
-            : words.toPreviousBoundary();
+    qsizetype start = words.isAtBoundary() ? index : words.toPreviousBoundary();
     if (start < 0)
         start = 0;
     words.setPosition(start);

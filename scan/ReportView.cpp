@@ -174,8 +174,8 @@ void ReportView::paintEvent(QPaintEvent*) {
     const qint64 selectionFrom = selectionStart();
     const qint64 selectionTo = selectionEnd();
     qreal widest = 0;
-    for (qint64 line = first;
-         line < lines && (line - first) * height < viewport()->height() + height; ++line) {
+    for (qint64 line = first; line < lines && (line - first) * height < viewport()->height();
+         ++line) {
         const ReportLineLayout& layout = layoutOf(line);
         const ReportText::Position start = m_document.lineStart(line);
         const qint64 end = start.byte + m_document.line(line).size();

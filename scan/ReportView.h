@@ -34,6 +34,8 @@ public:
     // Replace the whole text; not undoable. The caret goes to the start.
     void assign(std::shared_ptr<const ReportText> report);
     void assign(QByteArrayView utf8);
+    void assign(const QByteArray& utf8) { assign(QByteArrayView(utf8)); }
+    void assign(const QString& text) { assign(QByteArrayView(text.toUtf8())); }
 
     [[nodiscard]] const ReportDocument& document() const { return m_document; }
     [[nodiscard]] qint64 length() const { return m_document.length(); }

@@ -14,7 +14,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include "app/ScanWindows.h"
 #include "info/frmFile.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

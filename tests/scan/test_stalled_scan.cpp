@@ -4,7 +4,7 @@
 #include "app/ScanWindows.h"
 #include "common/widgets/DriveWait.h"
 #include "platform/DriveCall.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/ScanProgressView.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"

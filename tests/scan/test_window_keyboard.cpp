@@ -3,13 +3,13 @@
 // interval while a key is held down.
 #include "info/frmFile.h"
 #include "scan/KeyboardNodeChoice.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
