@@ -299,15 +299,10 @@ void FolderScan::WriteResults(Window& window, const QString& path, qint64 folder
     // index, on helpers. The tree is the report's from here on; a new scan makes a new one.
     auto report = std::make_shared<const ReportText>(m_tree, path, folders, files, *m_threads);
     // The caption tells the report's lines as it always has, each change of the percentage once.
-    const std::uint64_t count = m_tree->count();
-    std::uint64_t shown = ~std::uint64_t(0);
-    for (std::uint64_t node = 1; node <= count; ++node) {
-        const std::uint64_t hundredths = ResultsReport::percentHundredths(node, count);
-        if (hundredths == shown)
-            continue;
-        shown = hundredths;
-        emit progress(NumberFormat::percent(double(node) / double(count)) +
-                      tr("  Loaded Results..."));
-    }
+    ResultsReport::forEachProgress(
+        m_tree->count(), [this](std::uint64_t done, std::uint64_t count) {
+            emit progress(NumberFormat::percent(double(done) / double(count)) +
+                          tr("  Loaded Results..."));
+        });
     window.assignResults(std::move(report));
 }

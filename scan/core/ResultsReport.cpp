@@ -1,12 +1,9 @@
 #include "ResultsReport.h"
 
 #include "scan/core/ReportLines.h"
-#include "scan/core/ReportPieces.h"
 #include "scan/core/ThreadPolicy.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -71,31 +68,40 @@ qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint
     return size(tree, scanPath, folders, files, ThreadPolicy::standard());
 }
 
-void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
-                          qint64 files, const TextSink& sink, const Progress& progress) {
-    write(tree, scanPath, folders, files, sink, progress, ThreadPolicy::standard());
+void ResultsReport::forEachProgress(std::uint64_t count, const Progress& progress) {
+    std::uint64_t shown = ~std::uint64_t(0);
+    for (std::uint64_t node = 1; node <= count; ++node) {
+        const std::uint64_t hundredths = percentHundredths(node, count);
+        if (hundredths != shown) {
+            shown = hundredths;
+            progress(node, count);
+        }
+    }
 }
 
 void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
-                          qint64 files, const TextSink& sink, const Progress& progress,
-                          const ThreadPolicy& threads) {
+                          qint64 files, const TextSink& sink, const Progress& progress) {
     const QByteArray head = header(scanPath, folders, files);
     sink(head.constData(), head.size());
     const std::uint64_t count = tree.count();
-    if (count == 0)
-        return;
-    // A few workers keep well ahead of a reader that puts the pieces into the results box.
-    ReportPieces pieces(tree, threads);
+    ReportLines lines(tree);
+    QByteArray piece;
     std::uint64_t shownHundredths = ~std::uint64_t(0);
-    while (const ReportPieces::Piece* piece = pieces.next()) {
-        for (FolderTree::Node node = piece->first; progress && node < piece->last; ++node) {
+    for (FolderTree::Node node = 1; node <= count; ++node) {
+        if (progress) {
             const std::uint64_t hundredths = percentHundredths(node, count);
             if (hundredths != shownHundredths) {
                 shownHundredths = hundredths;
                 progress(node, count);
             }
         }
-        sink(piece->bytes.data(), qsizetype(piece->bytes.size()));
+        const QByteArrayView line = lines.line(node);
+        piece.append(line.data(), line.size());
+        piece += '\n';
+        if (node % nodesPerPiece == 0 || node == count) {
+            sink(piece.constData(), piece.size());
+            piece.clear();  // keeps its memory for the next piece
+        }
     }
 }
 

@@ -23,10 +23,6 @@ int ThreadPolicy::sizingParts(std::uint64_t nodes) const {
         std::min<std::uint64_t>(worth, std::uint64_t(std::clamp(m_processors - 1, 1, maxHelpers))));
 }
 
-int ThreadPolicy::composers() const {
-    return std::min(std::clamp(m_processors - 1, 1, maxHelpers), maxComposers);
-}
-
 std::vector<std::thread> ThreadPolicy::startHelpers(
     const char* name, int count, const std::function<void(int helper)>& work) const {
     return m_starter->startUpTo(name, count, work);

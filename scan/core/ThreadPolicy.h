@@ -9,14 +9,12 @@
 class ThreadStarter;
 
 // How many helper threads the scan core runs beside the thread that asks, and how it starts them:
-// the one place that decides it for the walk's read-ahead, the sizing of the report and the
-// composing of its pieces. The counts follow the processors this process may run on, as Qt
+// the one place that decides it for the walk's read-ahead and the sizing and indexing of the
+// report. The counts follow the processors this process may run on, as Qt
 // counts them (affinity masks included).
 class ThreadPolicy {
 public:
     static constexpr int maxHelpers = 8;
-    // Composing the report outruns the results box that takes it with a few threads already.
-    static constexpr int maxComposers = 4;
     // Fewer nodes than this are not worth a thread of their own when the report is sized.
     static constexpr std::uint64_t nodesPerSizingPart = 16384;
 
@@ -32,8 +30,6 @@ public:
     // Ranges the length of a report of `nodes` nodes is summed over at once, the calling
     // thread's included.
     [[nodiscard]] virtual int sizingParts(std::uint64_t nodes) const;
-    // Workers that compose the report's pieces.
-    [[nodiscard]] virtual int composers() const;
 
     // Starts up to `count` helpers named `name`, helper i running work(i); fewer, or none, when
     // the host has no thread (or no memory) to give. The threads started are returned for
