@@ -178,7 +178,7 @@ void ReportView::paintEvent(QPaintEvent*) {
          ++line) {
         const ReportLineLayout& layout = layoutOf(line);
         const ReportText::Position start = m_document.lineStart(line);
-        const qint64 end = start.byte + m_document.line(line).size();
+        const qint64 end = m_document.lineEnd(line);
         qsizetype from = 0;
         qsizetype to = 0;
         bool goesOn = false;

@@ -11,7 +11,8 @@ ReportText::ReportText(std::shared_ptr<const FolderTree> tree, const QString& sc
     : m_tree(std::move(tree)),
       m_header(ResultsReport::header(scanPath, folders, files)),
       m_headerUtf16(Utf8Units::utf16Units(m_header.constData(), m_header.size())),
-      m_index(*m_tree, threads) {
+      m_index(*m_tree, threads),
+      m_lineStarts(*m_tree, m_index) {
     const ReportIndex::Mark nodeLines = m_index.total();
     m_end = {m_header.size() + nodeLines.bytes, m_headerUtf16 + nodeLines.utf16,
              ResultsReport::lineCount(*m_tree)};
@@ -43,48 +44,37 @@ ReportText::Position ReportText::lineStart(qint64 line) const {
     }
     const FolderTree::Node node = nodeOfLine(line);
     const std::size_t mark = ReportIndex::markOfNode(node);
-    ReportIndex::Mark at = m_index.mark(mark);
-    ReportLines lines(*m_tree);
-    for (FolderTree::Node before = ReportIndex::firstNodeOf(mark); before < node; ++before) {
-        const QByteArrayView text = lines.line(before);
-        at.bytes += text.size() + 1;
-        at.utf16 += Utf8Units::utf16Units(text.data(), text.size()) + 1;
-    }
-    return {m_header.size() + at.bytes, m_headerUtf16 + at.utf16, line};
+    const auto starts = m_lineStarts.of(mark);
+    const std::size_t k = node - ReportIndex::firstNodeOf(mark);
+    return {m_header.size() + starts->bytes[k], m_headerUtf16 + starts->utf16[k], line};
 }
 
 ReportText::Position ReportText::seekInNodeLines(Seek by, qint64 offset) const {
     const std::size_t mark =
         by == Seek::Byte ? m_index.markAtByte(offset) : m_index.markAtUtf16(offset);
-    ReportIndex::Mark at = m_index.mark(mark);
+    const auto starts = m_lineStarts.of(mark);
+    // The line that holds the offset: the last that starts at or before it.
+    const auto& lineStarts = by == Seek::Byte ? starts->bytes : starts->utf16;
+    const auto after =
+        std::upper_bound(lineStarts.begin(), lineStarts.begin() + starts->count, offset);
+    const std::size_t k = std::size_t(std::max<std::ptrdiff_t>(after - lineStarts.begin() - 1, 0));
+    const FolderTree::Node node = FolderTree::Node(ReportIndex::firstNodeOf(mark) + k);
+    const Position lineStart{m_header.size() + starts->bytes[k], m_headerUtf16 + starts->utf16[k],
+                             lineOfNode(node)};
+    const qint64 inLine = offset - lineStarts[k];
+    if (inLine <= 0)
+        return lineStart;
+    if (offset >= lineStarts[k + 1])  // past the end of the node lines
+        return m_end;
     ReportLines lines(*m_tree);
-    const FolderTree::Node last = m_tree->count();
-    for (FolderTree::Node node = ReportIndex::firstNodeOf(mark); node <= last; ++node) {
-        const QByteArrayView text = lines.line(node);
-        const qint64 units = Utf8Units::utf16Units(text.data(), text.size()) + 1;
-        const qint64 length = text.size() + 1;
-        const bool past = by == Seek::Byte ? at.bytes + length > offset : at.utf16 + units > offset;
-        if (past || node == last) {
-            // The offset is in this line (its line feed included).
-            qint64 inLine;
-            if (by == Seek::Byte)
-                inLine = offset - at.bytes;
-            else
-                inLine = offset - at.utf16 >= units
-                             ? length
-                             : Utf8Units::byteOfUtf16(text.data(), text.size(), offset - at.utf16);
-            inLine = std::min(inLine, length);
-            if (inLine == length)  // just past the line feed: the next line's start
-                return {m_header.size() + at.bytes + length, m_headerUtf16 + at.utf16 + units,
-                        lineOfNode(node) + 1};
-            return {m_header.size() + at.bytes + inLine,
-                    m_headerUtf16 + at.utf16 + Utf8Units::utf16Units(text.data(), inLine),
-                    lineOfNode(node)};
-        }
-        at.bytes += length;
-        at.utf16 += units;
-    }
-    return m_end;
+    const QByteArrayView text = lines.line(node);
+    const qint64 bytes =
+        by == Seek::Byte ? inLine : Utf8Units::byteOfUtf16(text.data(), text.size(), inLine);
+    // Within the line, or on its line feed.
+    const qint64 inText = std::min<qint64>(bytes, text.size());
+    return {lineStart.byte + bytes,
+            lineStart.utf16 + Utf8Units::utf16Units(text.data(), inText) + (bytes - inText),
+            lineStart.line};
 }
 
 ReportText::Position ReportText::atByte(qint64 byte) const {

@@ -2,6 +2,7 @@
 
 #include "scan/core/FolderTree.h"
 #include "scan/core/ReportIndex.h"
+#include "scan/core/ReportLineStarts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,8 @@ class ThreadPolicy;
 
 // The results report of a scan (ResultsReport's text, byte for byte) without the text: its
 // header is kept, every further line is composed from its node when it is read, and an index
-// made once finds the node of a line or an offset. It owns the tree it reads (shared with
+// made once finds the node of a line or an offset, and the line starts of the places read last
+// are kept. It owns the tree it reads (shared with
 // whoever still reads this report), which must not change from then on. Every call may run on
 // any thread at once.
 class ReportText {
@@ -59,5 +61,6 @@ private:
     QByteArray m_header;
     qint64 m_headerUtf16 = 0;
     ReportIndex m_index;
+    ReportLineStarts m_lineStarts;  // of the marks read last
     Position m_end;
 };
