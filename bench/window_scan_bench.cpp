@@ -41,9 +41,10 @@
 
 namespace {
 
-// Peak memory against what the report may cost: 1.25 times its size and 100 MB.
+// Peak memory against what the report may cost: 0.35 times its size and 100 MB (the tree holds
+// every name; the report is not held as text).
 double limitShare(double peak, double report) {
-    return peak / (1.25 * report + 100e6);
+    return peak / (0.35 * report + 100e6);
 }
 
 struct Options {
@@ -146,7 +147,7 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
     const Round& first = all.first();
     std::printf(
         "\nmedians of %d rounds: find %.2f s; walk alone %.2f s = %.2fx find; scan in the "
-        "window %.2f s = %.2fx find; peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
+        "window %.2f s = %.2fx find; peak %s = %.2f of 0.35 x report (%s) + 100 MB\n",
         rounds, median(find), median(walk), median(walkShare), median(scan), median(scanShare),
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
@@ -253,7 +254,7 @@ bool runRealTree(RealSession& session, const QString& tree, const Options& optio
     const RealRound& first = all.first();
     std::printf(
         "\nmedians of %d rounds: find %.2f s (best of 3 each round); scan as met %.2f s = %.2fx "
-        "find (slowest round %.2fx); peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
+        "find (slowest round %.2fx); peak %s = %.2f of 0.35 x report (%s) + 100 MB\n",
         options.rounds, median(find), median(scan), median(share), worst,
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
