@@ -2,6 +2,7 @@
 #include "scan/core/ReportDocument.h"
 #include "scan/core/ReportText.h"
 #include "scan/core/ResultsReport.h"
+#include "scan/core/RtfWriter.h"
 #include "scan/core/ThreadPolicy.h"
 #include "support/DocumentOracle.h"
 #include "support/HelperFaults.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A tree as a walk builds it, with names of every kind: multi-byte, beyond U+FFFF, stand-ins
 // for bytes that are not UTF-8 and for a line feed, a backslash, and now and then a long one.
-std::shared_ptr<FolderTree> randomTree(int nodes, quint32 seed) {
+std::shared_ptr<FolderTree> randomTree(int nodes, quint32 seed, std::size_t deepest = 1000) {
     auto tree = std::make_shared<FolderTree>();
     QRandomGenerator random(seed);
     const QByteArray odd[] = {"caf\xc3\xa9",      "a\\b", "\xff", "x y", "\xe6\x97\xa5",
@@ -23,7 +24,7 @@ std::shared_ptr<FolderTree> randomTree(int nodes, quint32 seed) {
     std::vector<FolderTree::Node> folders{tree->addRoot(QStringLiteral("C:\\"))};
     for (int i = 0; i < nodes; ++i) {
         const bool folder = random.bounded(5) == 0;
-        if (folders.size() > 1 && random.bounded(6) == 0)
+        if (folders.size() > 1 && (random.bounded(6) == 0 || folders.size() > deepest))
             folders.pop_back();
         QByteArray name = odd[random.bounded(8)] + QByteArray::number(i);
         if (random.bounded(100) == 0)
@@ -147,6 +148,32 @@ private slots:
         }
         // Each step's tree shares all but a few nodes; the pieces stay about one per edit.
         QVERIFY(document.pieces().pieceCount() < 9000);
+    }
+
+    // A save reads the snapshot a piece at a time: at a million nodes it is the composed report
+    // byte for byte, as plain text and as rich text made from the pieces, whatever the box
+    // does after the snapshot was taken.
+    void aSnapshotIsTheComposedReportAtAMillionNodes() {
+        const auto tree = randomTree(1000000, 5, 12);
+        const QString path = QStringLiteral("C:\\");
+        const QByteArray expected = ResultsReport::compose(*tree, path, 200000, 800000);
+        ReportDocument document;
+        document.assign(
+            std::make_shared<ReportText>(tree, path, 200000, 800000, ThreadPolicy::standard()));
+        const SharedTextSnapshot snapshot = document.snapshot();
+        document.insert(document.length() / 2, "typed after the snapshot");
+        document.remove(10, 1000);
+        QCOMPARE(snapshot->length(), qint64(expected.size()));
+        QByteArray saved;
+        const auto pieces = snapshot->pieces();
+        for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
+            saved += piece;
+        QVERIFY(saved == expected);
+        RtfWriter rich(snapshot->pieces(), RtfWriter::Font());
+        QByteArray richText;
+        for (QByteArray piece = rich.next(); !piece.isEmpty(); piece = rich.next())
+            richText += piece;
+        QVERIFY(richText == RtfWriter::fromUtf8(expected));
     }
 
     // Typing joins into one undo step; moving the caret, an undo or any other edit ends it.
