@@ -363,9 +363,9 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     }
     tell("typing_ms", typing / keys);
 
-    // Find, from the start, of the name of a line near the end; the window paints meanwhile.
-    const QByteArray nearEnd = box->document().line(lines - 20);
-    const QString name = QString::fromUtf8(nearEnd.mid(nearEnd.lastIndexOf('\\') + 1));
+    // Find, from the start, of the full path of a line near the end, which no line before
+    // holds; the window paints meanwhile.
+    const QString name = QString::fromUtf8(box->document().line(lines - 20));
     box->setSelection(0, 0);
     box->showFindBar();
     box->findBar()->setText(name);

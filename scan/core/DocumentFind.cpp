@@ -1,6 +1,9 @@
 #include "DocumentFind.h"
 
+#include "scan/core/ThreadPolicy.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 QByteArray foldAscii(QByteArray text) {
@@ -12,8 +15,10 @@ QByteArray foldAscii(QByteArray text) {
 }
 }  // namespace
 
-DocumentFind::DocumentFind(PieceTree text, QByteArray needle, Case matchCase)
-    : m_text(std::move(text)),
+DocumentFind::DocumentFind(PieceTree text, QByteArray needle, Case matchCase,
+                           const ThreadPolicy& threads)
+    : m_threads(&threads),
+      m_text(std::move(text)),
       m_needle(matchCase == Case::Insensitive ? foldAscii(std::move(needle)) : std::move(needle)),
       m_case(matchCase) {}
 
@@ -25,10 +30,41 @@ QByteArray DocumentFind::read(qint64 from, qint64 length) const {
 
 std::optional<DocumentFind::Match> DocumentFind::findIn(qint64 from, qint64 to, Direction direction,
                                                         const std::atomic<bool>& stop) const {
+    // Big ranges are searched in parts at once, one a helper; the match nearest to the range's
+    // start (or its end, backwards) wins, and a part gives up once one nearer has found one.
+    const int parts = std::max(m_threads->findParts(std::max<qint64>(to - from, 0)), 1);
+    if (parts == 1)
+        return findInPart(from, to, direction, [&stop] { return stop.load(); });
+    const bool forward = direction == Direction::Forward;
+    std::vector<std::optional<Match>> found(static_cast<std::size_t>(parts));
+    std::atomic<int> nearest{forward ? parts : -1};
+    m_threads->runParts("report-find", parts, [&](int part) {
+        const qint64 start = from + (to - from) * part / parts;
+        const qint64 end = from + (to - from) * (part + 1) / parts;
+        const auto giveUp = [&] {
+            const int best = nearest.load(std::memory_order_relaxed);
+            return stop.load(std::memory_order_relaxed) || (forward ? best < part : best > part);
+        };
+        found[std::size_t(part)] = findInPart(start, end, direction, giveUp);
+        if (!found[std::size_t(part)])
+            return;
+        int best = nearest.load();
+        while ((forward ? part < best : part > best) &&
+               !nearest.compare_exchange_weak(best, part)) {
+        }
+    });
+    const int best = nearest.load();
+    if (stop.load() || best < 0 || best >= parts)
+        return std::nullopt;
+    return found[std::size_t(best)];
+}
+
+std::optional<DocumentFind::Match> DocumentFind::findInPart(
+    qint64 from, qint64 to, Direction direction, const std::function<bool()>& giveUp) const {
     const qint64 overlap = m_needle.size() - 1;
     if (direction == Direction::Forward) {
         for (qint64 start = from; start < to; start += chunkBytes) {
-            if (stop.load(std::memory_order_relaxed))
+            if (giveUp())
                 return std::nullopt;
             const qint64 starts = std::min(chunkBytes, to - start);
             const QByteArray bytes = read(start, starts + overlap);
@@ -39,7 +75,7 @@ std::optional<DocumentFind::Match> DocumentFind::findIn(qint64 from, qint64 to, 
         return std::nullopt;
     }
     for (qint64 end = to; end > from; end -= chunkBytes) {
-        if (stop.load(std::memory_order_relaxed))
+        if (giveUp())
             return std::nullopt;
         const qint64 start = std::max(from, end - chunkBytes);
         const QByteArray bytes = read(start, end - start + overlap);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "scan/core/PieceTree.h"
+#include "scan/core/ThreadPolicy.h"
 
 #include <QByteArray>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // Looks for a text in a document's text (a piece tree, read a megabyte at a time), from a place
@@ -18,7 +20,9 @@ public:
         qint64 end = 0;
     };
 
-    DocumentFind(PieceTree text, QByteArray needle, Case matchCase);
+    // Big texts are searched in parts on helpers as threads gives them.
+    DocumentFind(PieceTree text, QByteArray needle, Case matchCase,
+                 const ThreadPolicy& threads = ThreadPolicy::standard());
 
     // The first match that starts at or after `from` (forward) or ends at or before it
     // (backward), else the first from the other end; nothing when the text does not hold it or
@@ -32,8 +36,11 @@ private:
     // The first match starting in [from, to), or the last when backward.
     [[nodiscard]] std::optional<Match> findIn(qint64 from, qint64 to, Direction direction,
                                               const std::atomic<bool>& stop) const;
+    [[nodiscard]] std::optional<Match> findInPart(qint64 from, qint64 to, Direction direction,
+                                                  const std::function<bool()>& giveUp) const;
     [[nodiscard]] QByteArray read(qint64 from, qint64 length) const;
 
+    const ThreadPolicy* m_threads;
     PieceTree m_text;
     QByteArray m_needle;
     Case m_case;

@@ -23,6 +23,11 @@ int ThreadPolicy::sizingParts(std::uint64_t nodes) const {
         std::min<std::uint64_t>(worth, std::uint64_t(std::clamp(m_processors - 1, 1, maxHelpers))));
 }
 
+int ThreadPolicy::findParts(std::int64_t bytes) const {
+    const std::int64_t worth = std::max<std::int64_t>(bytes / bytesPerFindPart, 1);
+    return int(std::min<std::int64_t>(worth, std::clamp(m_processors - 1, 1, maxHelpers)));
+}
+
 std::vector<std::thread> ThreadPolicy::startHelpers(
     const char* name, int count, const std::function<void(int helper)>& work) const {
     return m_starter->startUpTo(name, count, work);

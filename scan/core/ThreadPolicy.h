@@ -25,11 +25,16 @@ public:
     // The host's threads, counted for this machine.
     [[nodiscard]] static const ThreadPolicy& standard();
 
+    // Fewer bytes than this are not worth a thread of their own when a text is searched.
+    static constexpr std::int64_t bytesPerFindPart = std::int64_t(32) << 20;
     // Workers that read folders ahead of the walk: one per further processor, none on one.
     [[nodiscard]] virtual int readAheadWorkers() const;
     // Ranges the length of a report of `nodes` nodes is summed over at once, the calling
     // thread's included.
     [[nodiscard]] virtual int sizingParts(std::uint64_t nodes) const;
+    // Ranges a search through `bytes` bytes of a text is split in, the calling thread's
+    // included.
+    [[nodiscard]] virtual int findParts(std::int64_t bytes) const;
 
     // Starts up to `count` helpers named `name`, helper i running work(i); fewer, or none, when
     // the host has no thread (or no memory) to give. The threads started are returned for
