@@ -5,7 +5,8 @@
 
 // A document's text as it was when the snapshot was taken: its piece tree, which shares the
 // original report (and through it the folder tree) and the blocks of added text it names, none
-// of which change again. Reading it composes the report's lines a piece at a time.
+// of which change again. Reading it composes the report's lines a piece at a time, several
+// pieces at once on helpers while much is left.
 class DocumentSnapshot : public TextSnapshot {
 public:
     explicit DocumentSnapshot(PieceTree pieces) : m_pieces(std::move(pieces)) {}
