@@ -41,6 +41,10 @@ QStringList install(const QLocale& locale) {
     for (const auto& translator : installed())
         QCoreApplication::removeTranslator(translator.get());
     installed().clear();
+    // English's forms of the plural messages under every language, built into the program:
+    // the catalogues installed after it come first where they have a text.
+    installOne(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("foldertrek"),
+               QStringLiteral(":/translations"));
     QStringList found;
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString& catalog : qtCatalogs()) {

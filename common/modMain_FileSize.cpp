@@ -45,7 +45,8 @@ QString FormatFileSize(const QString& path) {
                    QCoreApplication::translate("modMain", " meg");
         return NumberFormat::roundedShortest(k) + QCoreApplication::translate("modMain", " kb");
     }
-    return QString::number(n) + QCoreApplication::translate("modMain", " bytes");
+    // A count below 1000 here: a plural message for the languages that need one.
+    return QCoreApplication::translate("modMain", "%n bytes", nullptr, int(n));
 }
 
 }  // namespace modMain

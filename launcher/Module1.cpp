@@ -19,6 +19,8 @@
 #include <QUuid>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,40 +31,47 @@ const QString noticeVariable = QStringLiteral("FOLDERTREK_HELP_NOTICE");
 constexpr int connectMilliseconds = 20000;
 constexpr int shownMilliseconds = 120000;
 
-// The failure message, kept where the handler below can reach it.
-QString& pendingMessage() {
+// What standard error gets when no display can be opened: the failure message alone, made
+// while the translations are in place, and kept where the handler below can reach it.
+QString& messageWithoutDisplay() {
     static QString text;
     return text;
 }
 
-// Qt ends a program whose display cannot be opened with a fatal message and an abort. Helpdoor
-// has a message to give all the same: it goes to standard error, and Helpdoor exits with its
-// failure code instead of a crash.
+// What Qt says while it looks for a display, held back: said only when a display opened.
+QStringList& heldMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+// Qt ends a program whose display cannot be opened with a fatal message and an abort, after a
+// few warnings on the way. Helpdoor has a message to give all the same: that message alone goes
+// to standard error, and Helpdoor exits with its failure code instead of a crash.
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+        heldMessages() << qFormatLogMessage(type, context, message);
         return;
     }
-    const QString text = title + QStringLiteral(": ") + pendingMessage() +
-                         QStringLiteral("\n(No display could be opened to show this message: ") +
-                         message.trimmed() + QStringLiteral(")\n");
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputs(messageWithoutDisplay().toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
 
+std::vector<std::unique_ptr<QTranslator>>& translators() {
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    return installed;
+}
+
 // The failure message is the only window Helpdoor ever shows, so only then does it need the GUI.
 void showMessage(const QString& text, int argc, char** argv) {
-    pendingMessage() = text;
     const QtMessageHandler previous = qInstallMessageHandler(endWithoutDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
+    for (const QString& held : std::as_const(heldMessages()))
+        std::fputs(qPrintable(held + u'\n'), stderr);
     QApplication::setApplicationName(title);
-    // Qt's own texts (the OK button) in the user's language, where the system has them.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The texts of the box (its OK button) in the user's language, where the system has them.
+    Module1::installTranslations(QCoreApplication::applicationDirPath(), QLocale());
     QApplication::setApplicationVersion(QStringLiteral(HELPDOOR_VERSION));
     // The desktop theme's icon where Foldertrek is installed, else the picture built in.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(HELPDOOR_ICON_NAME),
@@ -129,6 +138,28 @@ bool waitUntilShown(QLocalServer& server, int connectMilliseconds, int shownMill
     return shown;
 }
 
+QString translationsFolder(const QString& ownFolder) {
+    return QDir(ownFolder).filePath(QStringLiteral("../share/foldertrek/translations"));
+}
+
+QStringList installTranslations(const QString& ownFolder, const QLocale& locale) {
+    for (const auto& translator : translators())
+        QCoreApplication::removeTranslator(translator.get());
+    translators().clear();
+    QStringList found;
+    const auto install = [&found, &locale](const QString& catalog, const QString& folder) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(locale, catalog, QStringLiteral("_"), folder))
+            return;
+        QCoreApplication::installTranslator(translator.get());
+        translators().push_back(std::move(translator));
+        found << catalog;
+    };
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("foldertrek"), translationsFolder(ownFolder));
+    return found;
+}
+
 QString notFoundText(const QString& program) {
     return QCoreApplication::translate("Module1", "File not found:\n") + program +
            QCoreApplication::translate(
@@ -170,8 +201,15 @@ int Main(int argc, char** argv) {
         // Enough of Qt to know our own folder and to wait; no display is needed when all goes
         // well.
         QCoreApplication application(argc, argv);
+        installTranslations(QCoreApplication::applicationDirPath(), QLocale());
         exitCode = run(QCoreApplication::applicationDirPath(),
                        [&failure](const QString& text) { failure = text; });
+        if (!failure.isEmpty())
+            messageWithoutDisplay() =
+                title + QStringLiteral(": ") + failure + u'\n' +
+                QCoreApplication::translate("Module1",
+                                            "(No display could be opened to show this message.)") +
+                u'\n';
     }
     if (!failure.isEmpty())
         showMessage(failure, argc, argv);

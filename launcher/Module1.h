@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLocalServer;
+class QLocale;
 
 // Helpdoor: starts Foldertrek from Helpdoor's own folder on its web help window ("/h") and ends
 // once the help window is up. It shares no code with Foldertrek; besides the command line only
@@ -25,6 +27,14 @@ namespace Module1 {
 // say it within `shownMilliseconds`. Needs the QCoreApplication.
 [[nodiscard]] bool waitUntilShown(QLocalServer& server, int connectMilliseconds,
                                   int shownMilliseconds);
+
+// Where the programs' translations lie for a Helpdoor in `ownFolder`: the same catalogues as
+// Foldertrek's, in share/foldertrek/translations beside bin/.
+[[nodiscard]] QString translationsFolder(const QString& ownFolder);
+// Puts Qt's own texts and the programs' texts in `locale`'s language in place, where they
+// exist, instead of those put in place before; returns the catalogues found ("qtbase",
+// "foldertrek"). Needs the QCoreApplication, and again after a new one was made.
+QStringList installTranslations(const QString& ownFolder, const QLocale& locale);
 
 // The failure messages' texts, naming the file that was looked for or started.
 [[nodiscard]] QString notFoundText(const QString& program);

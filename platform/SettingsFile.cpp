@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "platform/IniSpelling.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,248 +10,47 @@
 #include <algorithm>
 #include <utility>
 
+using IniSpelling::Line;
+
 namespace {
 
-bool isBlank(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+// A key as QSettings looks it up: its parts joined by single slashes, without empty parts.
+QString normalizedKey(const QString& key) {
+    return key.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
-// A logical line of the file: its text and where its first "=" outside quotes stands.
-struct Line {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    qsizetype equals = -1;  // from the line's start; -1 for none
-};
+// Whether a value's spelling, put back on a line of its own, reads as the same one line: then
+// it is kept byte for byte (a list, or another program's typed value, stays what it was).
+bool standsAlone(const QByteArray& spelled) {
+    const QByteArray line = "k=" + spelled + '\n';
+    qsizetype position = 0;
+    Line read;
+    return IniSpelling::nextLine(line, position, read) && read.start == 0 &&
+           read.length == line.size() - 1 && read.equals == 1;
+}
 
-// The next logical line from `position` on, as QSettings splits the file: blank space before
-// a line is skipped; a line ends at a line break outside quotes; a backslash takes the next
-// character (a line break too) into the line; ";" begins a comment: a line that begins with
-// one is skipped, a later one ends the line. False at the end of the data.
-bool nextLine(QByteArrayView data, qsizetype& position, Line& line) {
-    const qsizetype size = data.size();
-    qsizetype start = position;
-    while (start < size && isBlank(data.at(start)))
-        ++start;
-    qsizetype at = start;
-    qsizetype equals = -1;
-    bool quoted = false;
-    while (at < size) {
-        const char ch = data.at(at++);
-        if (ch == '=') {
-            if (!quoted && equals < 0)
-                equals = at - 1;
-        } else if (ch == '\n' || ch == '\r') {
-            if (!quoted) {
-                --at;
-                break;
-            }
-        } else if (ch == '\\') {
-            if (at < size) {
-                const char next = data.at(at++);
-                if (at < size) {
-                    const char after = data.at(at);
-                    if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
-                        ++at;
-                }
-            }
-        } else if (ch == '"') {
-            quoted = !quoted;
-        } else if (ch == ';') {
-            if (at == start + 1) {
-                while (at < size && data.at(at) != '\n' && data.at(at) != '\r')
-                    ++at;
-                while (at < size && isBlank(data.at(at)))
-                    ++at;
-                start = at;
-            } else if (!quoted) {
-                --at;
-                break;
-            }
-        }
+QByteArray respelled(const QByteArray& spelled) {
+    return standsAlone(spelled) ? spelled
+                                : IniSpelling::escapedValue(IniSpelling::textOfValue(spelled));
+}
+
+// Whether the data has a section header line that starts at the given place.
+bool headerStartsAt(QByteArrayView data, qsizetype at) {
+    qsizetype position = 0;
+    Line line;
+    while (IniSpelling::nextLine(data, position, line)) {
+        if (line.start >= at)
+            return line.start == at && data.at(at) == '[';
     }
-    position = at;
-    line = {start, at - start, equals < 0 ? -1 : equals - start};
-    return line.length > 0;
+    return false;
 }
 
-int hexDigit(QChar ch) {
-    const char16_t c = ch.unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A key or section name as the file spells it: "%XX" and "%UXXXX" give characters, a
-// backslash stands for "/".
-QString unescapedKey(QByteArrayView spelled) {
-    const QString text = QString::fromUtf8(spelled);
-    QString key;
-    key.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar ch = text.at(i);
-        if (ch == u'\\') {
-            key += u'/';
-            ++i;
-            continue;
-        }
-        if (ch == u'%' && i + 1 < text.size()) {
-            const bool wide = text.at(i + 1) == u'U';
-            const qsizetype first = i + (wide ? 2 : 1);
-            const int digits = wide ? 4 : 2;
-            if (first + digits <= text.size()) {
-                int code = 0;
-                bool valid = true;
-                for (int d = 0; d < digits && valid; ++d) {
-                    const int digit = hexDigit(text.at(first + d));
-                    valid = digit >= 0;
-                    code = code * 16 + digit;
-                }
-                if (valid) {
-                    key += QChar(char16_t(code));
-                    i = first + digits;
-                    continue;
-                }
-            }
-        }
-        key += ch;
-        ++i;
-    }
-    return key;
-}
-
-QByteArray escapedKey(const QString& key) {
-    QByteArray spelled;
-    for (const QChar qch : key) {
-        const char16_t ch = qch.unicode();
-        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                           (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
-        if (ch == '/')
-            spelled += '\\';
-        else if (plain)
-            spelled += char(ch);
-        else if (ch <= 0xFF)
-            spelled += '%' + QByteArray::number(ch, 16).toUpper().rightJustified(2, '0');
-        else
-            spelled += "%U" + QByteArray::number(ch, 16).toUpper().rightJustified(4, '0');
-    }
-    return spelled;
-}
-
-// The name in a section header line ("[name]"); nothing for a line that is no header.
-std::optional<QString> sectionOfHeader(QByteArrayView line) {
-    if (!line.startsWith('['))
-        return std::nullopt;
-    qsizetype close = line.indexOf(']');
-    if (close < 0)
-        close = line.size();
-    return unescapedKey(line.first(close).sliced(1).trimmed());
-}
-
-void chopTrailingBlanks(QString& text, qsizetype limit) {
-    while (text.size() > limit && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-}
-
-// What the escapes of a value mean: "\n" and its kind, "\x" with hex digits, "\" with octal
-// digits; an unknown escape is dropped.
-char16_t namedEscape(char ch, bool& known) {
-    known = true;
-    switch (ch) {
-        case 'a':
-            return '\a';
-        case 'b':
-            return '\b';
-        case 'f':
-            return '\f';
-        case 'n':
-            return '\n';
-        case 'r':
-            return '\r';
-        case 't':
-            return '\t';
-        case 'v':
-            return '\v';
-        case '"':
-        case '?':
-        case '\'':
-        case '\\':
-            return char16_t(ch);
-        default:
-            known = false;
-            return 0;
-    }
-}
-
-// The texts of a value: one, or several when commas outside quotes part it into a list.
-QStringList unescapedTexts(QByteArrayView spelled) {
-    QStringList texts;
-    QString text;
-    bool quoted = false;
-    bool thisQuoted = false;
-    qsizetype i = 0;
-    const qsizetype size = spelled.size();
-    const auto skipBlanks = [&] {
-        while (i < size && (spelled.at(i) == ' ' || spelled.at(i) == '\t'))
-            ++i;
-    };
-    skipBlanks();
-    qsizetype chopLimit = 0;
-    while (i < size) {
-        const char ch = spelled.at(i);
-        if (ch == '\\') {
-            if (++i >= size)
-                break;
-            const char escaped = spelled.at(i++);
-            bool known = false;
-            const char16_t named = namedEscape(escaped, known);
-            const int base = escaped == 'x' ? 16 : (escaped >= '0' && escaped <= '7' ? 8 : 0);
-            if (known) {
-                text += QChar(named);
-            } else if (base != 0) {
-                char16_t code = base == 8 ? char16_t(escaped - '0') : 0;
-                while (i < size && hexDigit(QChar(spelled.at(i))) >= 0 &&
-                       hexDigit(QChar(spelled.at(i))) < base) {
-                    code = char16_t(code * base + hexDigit(QChar(spelled.at(i))));
-                    ++i;
-                }
-                text += QChar(code);
-            } else if (escaped == '\n' || escaped == '\r') {
-                if (i < size && (spelled.at(i) == '\n' || spelled.at(i) == '\r') &&
-                    spelled.at(i) != escaped)
-                    ++i;
-            }
-            chopLimit = text.size();
-        } else if (ch == '"') {
-            ++i;
-            thisQuoted = true;
-            quoted = !quoted;
-            if (!quoted)
-                skipBlanks();
-        } else if (ch == ',' && !quoted) {
-            if (!thisQuoted)
-                chopTrailingBlanks(text, chopLimit);
-            texts << std::exchange(text, QString());
-            thisQuoted = false;
-            chopLimit = 0;
-            ++i;
-            skipBlanks();
-        } else {
-            qsizetype end = i + 1;
-            while (end < size && spelled.at(end) != '\\' && spelled.at(end) != '"' &&
-                   spelled.at(end) != ',')
-                ++end;
-            text += QString::fromUtf8(spelled.sliced(i, end - i));
-            i = end;
-        }
-    }
-    if (!thisQuoted)
-        chopTrailingBlanks(text, chopLimit);
-    texts << text;
-    return texts;
+// No write permission for anyone: the user keeps the file so, and root leaves it so too.
+bool isReadOnly(const QString& path) {
+    const QFileInfo file(path);
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.exists() && file.isFile() && (file.permissions() & anyWrite) == 0;
 }
 
 }  // namespace
@@ -273,6 +74,10 @@ void SettingsFile::takeStamp() {
 void SettingsFile::refresh() {
     if (m_size >= 0 && !stampChanged())
         return;
+    reload();
+}
+
+void SettingsFile::reload() {
     QFile file(m_path);
     takeBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     takeStamp();
@@ -284,16 +89,48 @@ void SettingsFile::takeBytes(QByteArray bytes) {
     m_bytes = std::move(bytes);
     m_sections.clear();
     QByteArrayView data(m_bytes);
-    qsizetype position = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const qsizetype first = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    qsizetype position = first;
     Line line;
-    while (nextLine(data, position, line)) {
-        const std::optional<QString> name = sectionOfHeader(data.sliced(line.start, line.length));
-        if (!name)
+    bool keysBeforeAnyHeader = false;
+    while (IniSpelling::nextLine(data, position, line)) {
+        const std::optional<QString> name =
+            IniSpelling::sectionOfHeader(data.sliced(line.start, line.length));
+        if (!name) {
+            keysBeforeAnyHeader = keysBeforeAnyHeader || m_sections.isEmpty();
             continue;
+        }
+        if (m_sections.isEmpty() && keysBeforeAnyHeader)
+            m_sections.append({QString(), first, first, line.start});
         if (!m_sections.isEmpty())
             m_sections.back().end = line.start;
         m_sections.append({*name, line.start, position, data.size()});
     }
+    if (m_sections.isEmpty() && keysBeforeAnyHeader)
+        m_sections.append({QString(), first, first, data.size()});
+}
+
+QList<SettingsFile::Place> SettingsFile::placesOf(const QString& full) const {
+    QStringList names;
+    for (const Span& span : m_sections) {
+        if (!span.name.isEmpty() && full.startsWith(span.name + u'/') && !names.contains(span.name))
+            names << span.name;
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QList<Place> places;
+    for (const QString& name : std::as_const(names))
+        places.append({name, full.sliced(name.size() + 1)});
+    places.append({QString(), full});
+    return places;
+}
+
+SettingsFile::Place SettingsFile::placeOf(const QString& full) const {
+    const qsizetype slash = full.indexOf(u'/');
+    if (slash < 0)
+        return {QString(), full};
+    const Place first = placesOf(full).constFirst();
+    return first.section.isEmpty() ? Place{full.first(slash), full.sliced(slash + 1)} : first;
 }
 
 QList<SettingsFile::Span> SettingsFile::spansOf(const QString& section) const {
@@ -311,12 +148,12 @@ QList<SettingsFile::Entry> SettingsFile::entriesOf(const QString& section) const
         const QByteArrayView body = QByteArrayView(m_bytes).sliced(0, span.end);
         qsizetype position = span.bodyStart;
         Line line;
-        while (nextLine(body, position, line)) {
+        while (IniSpelling::nextLine(body, position, line)) {
             if (line.equals < 0)
                 continue;
             const QByteArrayView text = body.sliced(line.start, line.length);
-            const QString key = unescapedKey(text.first(line.equals).trimmed());
-            Entry entry{key, unescapedValue(text.sliced(line.equals + 1).toByteArray())};
+            const QString key = IniSpelling::unescapedKey(text.first(line.equals).trimmed());
+            Entry entry{key, text.sliced(line.equals + 1).toByteArray()};
             const auto same = std::find_if(entries.begin(), entries.end(),
                                            [&key](const Entry& e) { return e.key == key; });
             if (same != entries.end())
@@ -329,19 +166,36 @@ QList<SettingsFile::Entry> SettingsFile::entriesOf(const QString& section) const
 }
 
 std::optional<QString> SettingsFile::value(const QString& section, const QString& key) const {
-    for (const Entry& entry : entriesOf(section)) {
-        if (entry.key == key)
-            return entry.value;
+    for (const Place& place : placesOf(normalizedKey(section + u'/' + key))) {
+        for (const Entry& entry : entriesOf(place.section)) {
+            if (entry.key == place.key)
+                return IniSpelling::textOfValue(entry.spelled);
+        }
     }
     return std::nullopt;
 }
 
 QStringList SettingsFile::keys(const QString& section) const {
-    QStringList found;
-    for (const Entry& entry : entriesOf(section)) {
-        if (!entry.key.contains(u'/'))  // deeper groups' keys are no keys of the section
-            found << entry.key;
+    // A group's keys are those one part deeper, wherever they stand: in the section of the
+    // group's name, in one named by a first part of it, or outside every section.
+    const QString group = normalizedKey(section);
+    const QString prefix = group.isEmpty() ? QString() : group + u'/';
+    QStringList names;
+    for (const Span& span : m_sections) {
+        const bool holds =
+            span.name.isEmpty() || span.name == group || prefix.startsWith(span.name + u'/');
+        if (holds && !names.contains(span.name))
+            names << span.name;
     }
+    QStringList found;
+    for (const QString& name : std::as_const(names)) {
+        for (const Entry& entry : entriesOf(name)) {
+            const QString full = name.isEmpty() ? entry.key : name + u'/' + entry.key;
+            if (full.startsWith(prefix) && !QStringView(full).sliced(prefix.size()).contains(u'/'))
+                found << full.sliced(prefix.size());
+        }
+    }
+    found.removeDuplicates();
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -355,48 +209,60 @@ bool SettingsFile::setValue(const QString& section, const QString& key, const QS
     QLockFile lock(m_path + QStringLiteral(".lock"));
     if (!lock.lock())
         return false;
-    refresh();
-    QList<Entry> entries = entriesOf(section);
+    // Read anew under the lock, whatever the file's size and time say: another program's
+    // change of the same size within one tick of the clock is kept too.
+    reload();
+    if (isReadOnly(m_path))
+        return false;
+    return writeBytes(withValue(placeOf(normalizedKey(section + u'/' + key)), value));
+}
+
+QByteArray SettingsFile::withValue(const Place& place, const QString& value) const {
+    QList<Entry> entries = entriesOf(place.section);
     const auto same = std::find_if(entries.begin(), entries.end(),
-                                   [&key](const Entry& e) { return e.key == key; });
+                                   [&place](const Entry& e) { return e.key == place.key; });
+    const QByteArray spelled = IniSpelling::escapedValue(value);
     if (same != entries.end())
-        same->value = value;
+        same->spelled = spelled;
     else
-        entries.append({key, value});
+        entries.append({place.key, spelled});
     // The section is spelled anew as QSettings would spell it, so that no line of it, however
     // damaged (an open quote), reaches into the next.
     QByteArray body;
     for (const Entry& entry : std::as_const(entries))
-        body += escapedKey(entry.key) + '=' + escapedValue(entry.value) + '\n';
+        body += IniSpelling::escapedKey(entry.key) + '=' + respelled(entry.spelled) + '\n';
 
     QByteArray bytes;
-    const QList<Span> spans = spansOf(section);
+    const QList<Span> spans = spansOf(place.section);
     if (spans.isEmpty()) {
         bytes = m_bytes;
         if (!bytes.isEmpty() && !bytes.endsWith('\n'))
             bytes += '\n';
+        // A damaged last line whose quote is still open would take the new section into its
+        // value: the quote is closed after all it held.
+        if (!headerStartsAt(bytes + "\n[x]\n", bytes.size() + 1))
+            bytes += "\"\n";
         if (!bytes.isEmpty())
             bytes += '\n';
-        bytes += '[' + escapedKey(section) + "]\n" + body;
-    } else {
-        // The first of the section's places takes all its keys; the later ones go.
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < spans.size(); ++i) {
-            const Span& span = spans.at(i);
-            bytes += QByteArrayView(m_bytes).sliced(kept, span.start - kept);
-            if (i == 0) {
-                bytes += QByteArrayView(m_bytes).sliced(span.start, span.bodyStart - span.start);
-                if (!bytes.endsWith('\n'))
-                    bytes += '\n';
-                bytes += body;
-                if (span.end < m_bytes.size())
-                    bytes += '\n';  // a blank line before the next section
-            }
-            kept = span.end;
-        }
-        bytes += QByteArrayView(m_bytes).sliced(kept);
+        return bytes + IniSpelling::headerOf(place.section) + '\n' + body;
     }
-    return writeBytes(bytes);
+    // The first of the section's places takes all its keys; the later ones go. The bytes
+    // before each place end where a line starts, outside quotes, as the header was found there.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const Span& span = spans.at(i);
+        bytes += QByteArrayView(m_bytes).sliced(kept, span.start - kept);
+        if (i == 0) {
+            // The header is spelled anew too: what its line held after the name (a damaged
+            // quote that runs on) counts for nothing and must not reach into the keys.
+            bytes += IniSpelling::headerOf(place.section) + '\n' + body;
+            if (span.end < m_bytes.size())
+                bytes += '\n';  // a blank line before the next section
+        }
+        kept = span.end;
+    }
+    bytes += QByteArrayView(m_bytes).sliced(kept);
+    return bytes;
 }
 
 bool SettingsFile::writeBytes(const QByteArray& bytes) {
@@ -406,91 +272,4 @@ bool SettingsFile::writeBytes(const QByteArray& bytes) {
     takeBytes(bytes);
     takeStamp();
     return true;
-}
-
-QByteArray SettingsFile::escapedValue(const QString& value) {
-    QString text = value;
-    if (text.contains(QChar::Null))
-        text = QStringLiteral("@String(") + text + u')';
-    else if (text.startsWith(u'@'))
-        text.prepend(u'@');
-    QByteArray spelled;
-    bool needsQuotes = false;
-    bool hexAfter = false;  // a hex digit right after a numeric escape is escaped too
-    for (const QChar qch : std::as_const(text)) {
-        const char16_t ch = qch.unicode();
-        if (ch == ';' || ch == ',' || ch == '=')
-            needsQuotes = true;
-        if (hexAfter && hexDigit(qch) >= 0) {
-            spelled += "\\x" + QByteArray::number(ch, 16);
-            continue;
-        }
-        hexAfter = false;
-        switch (ch) {
-            case '\0':
-                spelled += "\\0";
-                hexAfter = true;
-                break;
-            case '\a':
-                spelled += "\\a";
-                break;
-            case '\b':
-                spelled += "\\b";
-                break;
-            case '\f':
-                spelled += "\\f";
-                break;
-            case '\n':
-                spelled += "\\n";
-                break;
-            case '\r':
-                spelled += "\\r";
-                break;
-            case '\t':
-                spelled += "\\t";
-                break;
-            case '\v':
-                spelled += "\\v";
-                break;
-            case '"':
-            case '\\':
-                spelled += '\\';
-                spelled += char(ch);
-                break;
-            default:
-                if (ch <= 0x1F) {
-                    spelled += "\\x" + QByteArray::number(ch, 16);
-                    hexAfter = true;
-                } else {
-                    spelled += QStringView(&qch, 1).toUtf8();
-                }
-        }
-    }
-    if (needsQuotes || spelled.startsWith(' ') || spelled.endsWith(' '))
-        spelled = '"' + spelled + '"';
-    return spelled;
-}
-
-QString SettingsFile::unescapedValue(QByteArray line) {
-    const QStringList texts = unescapedTexts(line);
-    // A list is no text: QSettings reads it as a list, whose text is empty.
-    if (texts.size() != 1)
-        return QString();
-    const QString& text = texts.constFirst();
-    if (text.startsWith(QLatin1String("@@")))
-        return text.mid(1);
-    if (text.startsWith(u'@') && text.endsWith(u')')) {
-        if (text.startsWith(QLatin1String("@String(")))
-            return text.sliced(8).chopped(1);
-        if (text.startsWith(QLatin1String("@ByteArray(")))
-            return QString::fromUtf8(text.sliced(11).chopped(1).toLatin1());
-        // @Invalid(), and values of other types (@Variant(…), @Rect(…), …): no text.
-        static const QStringList others = {"@Invalid()", "@Variant(", "@DateTime(",
-                                           "@Rect(",     "@Size(",    "@Point("};
-        for (const QString& other : others) {
-            if (text.startsWith(other))
-                return QString();
-        }
-    }
-    return text;
 }

@@ -12,6 +12,10 @@
 // from their own few lines: a file of other programs' keys, however long, costs nothing to
 // read a key. A write replaces the one section it changes and leaves every other byte of the
 // file as it was on disk, through a new file that takes the old one's place in one rename.
+//
+// Keys are addressed as QSettings addresses them: a section (a group) and a key, which make
+// the key "section/key"; its first part names the file's section ("[section]"), the rest is
+// the key in it, and keys outside every section are those of "[General]" (section "").
 class SettingsFile {
 public:
     explicit SettingsFile(QString path);
@@ -27,30 +31,41 @@ public:
     // The keys of a section in QSettings' order (sorted).
     [[nodiscard]] QStringList keys(const QString& section) const;
 
-    // Sets a key and writes the file; false (the file unchanged) when it could not be written.
+    // Sets a key and writes the file; false (the file unchanged) when it could not be written
+    // or is read-only (no write permission for anyone: it is left so, also for root).
     bool setValue(const QString& section, const QString& key, const QString& value);
-
-    // The INI spelling of a text value and its reading back, as QSettings has them.
-    [[nodiscard]] static QByteArray escapedValue(const QString& value);
-    [[nodiscard]] static QString unescapedValue(QByteArray line);
 
 private:
     struct Entry {
-        QString key;
-        QString value;
+        QString key;         // in its section
+        QByteArray spelled;  // the value as the file spells it
     };
-    // Where a section stands: from its header line to the next header.
+    // Where a section stands: from its header line to the next header. The keys before the
+    // first header are a section of their own, without header, named "" as "[General]" is.
     struct Span {
         QString name;
         qsizetype start = 0;
         qsizetype bodyStart = 0;
         qsizetype end = 0;
     };
+    // Where a key is read from and written to: the file's section and the key in it.
+    struct Place {
+        QString section;
+        QString key;
+    };
 
+    // Where a key (its whole name, "section/key") may stand, where it is read first: in the
+    // sections whose names begin it, the longest first, and last outside every section. So
+    // QSettings reads a file when it has parsed all of it.
+    [[nodiscard]] QList<Place> placesOf(const QString& full) const;
+    // Where a key is written: where it is read first, in a section of its first part else.
+    [[nodiscard]] Place placeOf(const QString& full) const;
     [[nodiscard]] QList<Span> spansOf(const QString& section) const;
     [[nodiscard]] QList<Entry> entriesOf(const QString& section) const;
+    [[nodiscard]] QByteArray withValue(const Place& place, const QString& value) const;
     [[nodiscard]] bool stampChanged() const;
     void takeStamp();
+    void reload();
     void takeBytes(QByteArray bytes);
     bool writeBytes(const QByteArray& bytes);
 

@@ -126,13 +126,13 @@ void frmMain::tellUnreadableFolders() {
     // The box names the first few; its details list every one, to scroll through and copy.
     constexpr int namedInText = 5;
     const QStringList paths = m_scan->unreadablePaths();
-    QString text = count == 1 ? tr("1 folder could not be read and was skipped:")
-                              : tr("%1 folders could not be read and were skipped:").arg(count);
+    // Plural messages: each language has its forms for the count (English in its catalogue).
+    QString text = tr("%n folder(s) could not be read and was/were skipped:", nullptr, count);
     for (const QString& path : paths.mid(0, namedInText))
         text += '\n' + path;
     const int untold = count - int(qMin(paths.size(), qsizetype(namedInText)));
     if (untold > 0)
-        text += tr("\n... and %1 more: Show Details lists them all.").arg(untold);
+        text += tr("\n... and %n more: Show Details lists them all.", nullptr, untold);
     MessageBoxes::show({text, QString(), MessageBoxes::Icon::Exclamation, MessageBoxes::Buttons::Ok,
                         paths.join(u'\n')});
 }

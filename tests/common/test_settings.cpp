@@ -30,11 +30,17 @@ private slots:
         QTest::newRow("folder with blanks and unicode")
             << QStringLiteral("D:\\Mes documents\\Ünïcode");
         QTest::newRow("equals sign and semicolon") << QStringLiteral("C:\\a=b;c");
+        QTest::newRow("beyond the Basic Multilingual Plane")
+            << QString::fromUtf8("T:\\📷 Photos\\𠀀 𝄞");
     }
+    // What a window saves comes back at the next start, as it was.
     void lastRoundTrip() {
         QFETCH(QString, folder);
         Settings::setLast(folder);
         QCOMPARE(Settings::last(), folder);
+        SettingsStore::reopen();
+        QCOMPARE(Settings::last(), folder);
+        QCOMPARE(m_sandbox.readRaw("Last"), folder);
         // An empty text is stored as a value, not taken for an absent key.
         QVERIFY(QSettings(Settings::filePath(), QSettings::IniFormat).contains("Foldertrek/Last"));
     }
@@ -210,6 +216,23 @@ private slots:
                  QVariant(QStringLiteral("C:\\made")));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_sandbox.folder());
         SettingsStore::reopen();
+    }
+
+    // A settings file the user made read-only stays as it is, also for root: nothing is saved
+    // and the program goes on with what the file holds.
+    void aReadOnlyFileIsNotReplaced() {
+        Settings::setLast(QStringLiteral("C:\\kept"));
+        Settings::setShowFileBox(true);
+        const QByteArray before = rawFile();
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(Settings::filePath(), readOnly));
+        Settings::setLast(QStringLiteral("C:\\lost"));
+        Settings::setShowFileBox(false);
+        QCOMPARE(QFileInfo(Settings::filePath()).permissions() & 0x7077, readOnly);
+        QCOMPARE(rawFile(), before);
+        QCOMPARE(Settings::last(), QStringLiteral("C:\\kept"));
+        QCOMPARE(Settings::showFileBox(), QStringLiteral("True"));
+        QVERIFY(QFile::setPermissions(Settings::filePath(), readOnly | QFile::WriteOwner));
     }
 
     // A store that cannot be read or written gives the defaults and the program goes on.

@@ -70,7 +70,7 @@ expect_line() {
     grep -qxF -- "$2" "$1" || problem "$(basename "$1") has no line '$2'"
 }
 expect_line "$main_entry" 'Exec=foldertrek %f'
-expect_line "$main_entry" 'MimeType=inode/directory;'
+expect_line "$main_entry" 'MimeType=x-directory/normal;'
 expect_line "$main_entry" 'Actions=Help;'
 [[ $(sed -n '/^\[Desktop Action Help\]/,$p' "$main_entry" | grep -c '^Exec=foldertrek /h$') == 1 ]] ||
     problem "the Help action does not start 'foldertrek /h'"

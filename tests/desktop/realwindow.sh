@@ -141,8 +141,9 @@ scan_scenario() {
 }
 
 folder_scenario() {
-    # A folder handed over as a file manager hands it: one host path, here with a blank in it.
-    local drive="$work/drive" folder="$work/drive/with space"
+    # A folder handed over as a file manager hands it: one host path, here with a blank and a
+    # character beyond the Basic Multilingual Plane in it.
+    local drive="$work/drive" folder="$work/drive/📷 Photos"
     mkdir -p "$folder/inside"
     printf '[Drives]\nT=%s\n' "$drive" >"$settings"
     xs_spawn foldertrek "${program_environment[@]}" "$bin/foldertrek" "$folder"
@@ -151,15 +152,26 @@ folder_scenario() {
     xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window"
     local frame=$XS_WINDOW
     xs_wait_until 30 "the caption to show the folder" \
-        xs_title_is "$frame" 'Foldertrek - [T:\with space]' || fail "the window is not on the folder"
+        xs_title_is "$frame" 'Foldertrek - [T:\📷 Photos]' || fail "the window is not on the folder"
     xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
     xs_activate 30 "$frame" || fail "the frame cannot be activated"
     close_frame "$frame" "$program"
     # Closing saved the path box: it held the folder.
     local last
     last=$(setting Last)
-    [[ $last == 'T:\with space' ]] || fail "Last is '$last', not 'T:\\with space'"
-    echo "Opened on the folder given: its path box held $last."
+    [[ $last == 'T:\📷 Photos' ]] || fail "Last is '$last', not 'T:\\📷 Photos'"
+    # The next start opens on it again.
+    xs_spawn foldertrek "${program_environment[@]}" "$bin/foldertrek"
+    program=$XS_PID
+    xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window after the restart"
+    frame=$XS_WINDOW
+    xs_wait_until 30 "the caption to show the folder again" \
+        xs_title_is "$frame" 'Foldertrek - [T:\📷 Photos]' ||
+        fail "after the restart the window is on '$(xs_title "$frame")'"
+    xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    close_frame "$frame" "$program"
+    echo "Opened on the folder given, and on it again after a restart: Last is $last."
 }
 
 helpdoor_scenario() {

@@ -47,6 +47,25 @@ QProcessEnvironment withDeadDisplay() {
     return environment;
 }
 
+// An installed layout: Helpdoor in bin/, the German catalogue of the programs' texts where
+// Foldertrek's own lie. Returns bin/.
+QString installWithGermanCatalog(const QDir& root) {
+    if (!root.mkpath("bin") || !root.mkpath("share/foldertrek/translations") ||
+        !QFile::copy(QStringLiteral(HELPDOOR_EXECUTABLE), root.filePath("bin/helpdoor")) ||
+        !QFile::copy(QStringLiteral(GERMAN_CATALOG),
+                     root.filePath("share/foldertrek/translations/foldertrek_de.qm")))
+        return {};
+    return root.filePath("bin");
+}
+
+QProcessEnvironment inGerman(QProcessEnvironment environment) {
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    return environment;
+}
+
 // A folder with a copy of Helpdoor and the stand-in as its Foldertrek.
 bool makeHelpdoorFolder(const QDir& folder, const QByteArray& mode) {
     return QFile::copy(QStringLiteral(HELPDOOR_EXECUTABLE), folder.filePath("helpdoor")) &&
@@ -67,6 +86,9 @@ private slots:
     void aloneReportsFileNotFound_data();
     void aloneReportsFileNotFound();
     void aloneWithoutADisplayTellsOnStandardError();
+    void messageInTheProgramsCatalogue_data();
+    void messageInTheProgramsCatalogue();
+    void germanWithoutADisplay();
     void helpNotShownIsAFailure_data();
     void helpNotShownIsAFailure();
     void realFoldertrekWithoutADisplayIsAFailure();
@@ -180,11 +202,60 @@ void HelpdoorTest::aloneWithoutADisplayTellsOnStandardError() {
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 1);
+    // Helpdoor's own message and nothing else: none of Qt's about the display it looked for.
     const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
-    QVERIFY2(
-        errors.contains("Helpdoor: File not found:\n" + QDir(root.path()).filePath("foldertrek")),
-        qPrintable(errors));
-    QVERIFY2(errors.contains("No display could be opened"), qPrintable(errors));
+    QCOMPARE(errors, "Helpdoor: File not found:\n" + QDir(root.path()).filePath("foldertrek") +
+                         "\n\nHelpdoor opens Foldertrek's help and must be kept in the same "
+                         "folder as foldertrek.\n(No display could be opened to show this "
+                         "message.)\n");
+}
+
+// Helpdoor reads the same catalogues as Foldertrek: its message in the user's language where
+// the programs' catalogue has it, as written elsewhere.
+void HelpdoorTest::messageInTheProgramsCatalogue_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << "Datei nicht gefunden:\n";
+    QTest::newRow("Austrian German")
+        << QLocale(QLocale::German, QLocale::Austria) << "Datei nicht gefunden:\n";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << "File not found:\n";
+    QTest::newRow("French, without a catalogue")
+        << QLocale(QLocale::French, QLocale::France) << "File not found:\n";
+}
+
+void HelpdoorTest::messageInTheProgramsCatalogue() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = installWithGermanCatalog(QDir(root.path()));
+    QVERIFY(!bin.isEmpty());
+    const auto backToEnglish = qScopeGuard([&bin] {
+        Module1::installTranslations(bin, QLocale(QLocale::English, QLocale::UnitedStates));
+    });
+    const QStringList found = Module1::installTranslations(bin, locale);
+    QCOMPARE(found.contains("foldertrek"), expected.startsWith("Datei"));
+    QVERIFY(Module1::notFoundText("/x/foldertrek").startsWith(expected + "/x/foldertrek\n\n"));
+}
+
+// Installed with the catalogue, in German and without a display: the German message alone.
+void HelpdoorTest::germanWithoutADisplay() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = installWithGermanCatalog(QDir(root.path()));
+    QVERIFY(!bin.isEmpty());
+    QProcess run;
+    run.setProcessEnvironment(inGerman(withDeadDisplay()));
+    run.start(QDir(bin).filePath("helpdoor"), {});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(errors, "Helpdoor: Datei nicht gefunden:\n" + QDir(bin).filePath("foldertrek") +
+                         "\n\nHelpdoor opens Foldertrek's help and must be kept in the same "
+                         "folder as foldertrek.\n(Keine Anzeige konnte geöffnet werden, um "
+                         "diese Meldung zu zeigen.)\n");
 }
 
 void HelpdoorTest::helpNotShownIsAFailure_data() {

@@ -1,11 +1,16 @@
 #include "WindowTest.h"
 
 #include "app/ScanWindows.h"
+#include "common/ProgramTranslations.h"
 #include "support/HostFaults.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTeardown.h"
 
-WindowTest::WindowTest() = default;
+// The windows' texts as the program shows them in English: it installs its translations at
+// start, English's forms of the texts with a count among them.
+WindowTest::WindowTest() {
+    ProgramTranslations::install(QLocale(QLocale::English, QLocale::UnitedStates));
+}
 
 WindowTest::~WindowTest() = default;
 

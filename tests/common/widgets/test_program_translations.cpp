@@ -13,6 +13,7 @@ namespace {
 struct SourceText {
     QString context;
     QString text;
+    bool plural = false;  // a text with a count, translated by its number
 };
 
 // Every text of the build's template, by its context.
@@ -22,14 +23,17 @@ QList<SourceText> templateTexts() {
         return {};
     QList<SourceText> texts;
     QString context;
+    bool plural = false;
     QXmlStreamReader xml(&file);
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            plural = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         else if (xml.name() == QLatin1String("source"))
-            texts.append({context, xml.readElementText()});
+            texts.append({context, xml.readElementText(), plural});
     }
     return texts;
 }
@@ -134,11 +138,74 @@ private slots:
         const QList<SourceText> texts = templateTexts();
         QVERIFY(texts.size() > 1);
         for (const SourceText& text : texts) {
+            if (text.plural)
+                continue;  // read by their number, below
             const QByteArray context = text.context.toUtf8();
             const QByteArray source = text.text.toUtf8();
             QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()),
                      text.text);
         }
+    }
+
+    // Texts with a count are plural messages, for languages whose forms differ from English's.
+    void countTextsArePluralMessages_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("skipped folders") << "frmMain"
+                                         << "%n folder(s) could not be read and was/were skipped:";
+        QTest::newRow("more skipped folders") << "frmMain"
+                                              << "\n... and %n more: Show Details lists them all.";
+        QTest::newRow("file size") << "modMain"
+                                   << "%n bytes";
+    }
+    void countTextsArePluralMessages() {
+        QFETCH(QString, context);
+        QFETCH(QString, text);
+        const QList<SourceText> texts = templateTexts();
+        const bool plural = std::any_of(texts.cbegin(), texts.cend(), [&](const SourceText& t) {
+            return t.context == context && t.text == text && t.plural;
+        });
+        QVERIFY2(plural, qPrintable(context + u' ' + text));
+    }
+
+    // In English, and in a language without a catalogue of ours, they read as they always did.
+    void countTextsReadAsEnglishWritesThem_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        const QByteArray skipped = "%n folder(s) could not be read and was/were skipped:";
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale french(QLocale::French, QLocale::France);
+        QTest::newRow("one folder") << english << QByteArray("frmMain") << skipped << 1
+                                    << "1 folder could not be read and was skipped:";
+        QTest::newRow("two folders") << english << QByteArray("frmMain") << skipped << 2
+                                     << "2 folders could not be read and were skipped:";
+        QTest::newRow("21 folders") << english << QByteArray("frmMain") << skipped << 21
+                                    << "21 folders could not be read and were skipped:";
+        QTest::newRow("one folder, French") << french << QByteArray("frmMain") << skipped << 1
+                                            << "1 folder could not be read and was skipped:";
+        QTest::newRow("1234 folders, French") << french << QByteArray("frmMain") << skipped << 1234
+                                              << "1234 folders could not be read and were skipped:";
+        QTest::newRow("one more") << english << QByteArray("frmMain")
+                                  << QByteArray("\n... and %n more: Show Details lists them all.")
+                                  << 1 << "\n... and 1 more: Show Details lists them all.";
+        QTest::newRow("one byte") << english << QByteArray("modMain") << QByteArray("%n bytes") << 1
+                                  << "1 bytes";
+        QTest::newRow("1000 bytes")
+            << french << QByteArray("modMain") << QByteArray("%n bytes") << 1000 << "1000 bytes";
+    }
+    void countTextsReadAsEnglishWritesThem() {
+        QFETCH(QLocale, locale);
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        ProgramTranslations::install(locale);
+        QCOMPARE(
+            QCoreApplication::translate(context.constData(), source.constData(), nullptr, count),
+            expected);
     }
 };
 
