@@ -5,10 +5,13 @@
 #include "app/frmMDI.h"
 #include "platform/FileSystemObject.h"
 #include "platform/WinPath.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportFindBar.h"
+#include "scan/ReportView.h"
 #include "scan/core/FolderTree.h"
 #include "scan/core/FolderWalk.h"
 #include "scan/core/ResultsReport.h"
+#include "scan/core/RtfWriter.h"
+#include "scan/core/SafeFileWriter.h"
 #include "scan/core/ScanCounters.h"
 #include "scan/core/ThreadPolicy.h"
 #include "scan/frmMain.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,10 +40,6 @@
 using BenchSupport::tell;
 
 namespace {
-
-qint64 send(ResultsBox* box, unsigned int message, qint64 wParam = 0) {
-    return box->SendScintilla(message, static_cast<unsigned long>(wParam), 0L);
-}
 
 // Counts the paints of a widget.
 class PaintWatch : public QObject {
@@ -132,17 +132,15 @@ void click(QWidget* target, QPoint at) {
 
 // Whether the lines the box shows are true report lines: no control bytes, valid UTF-8, and
 // every node line the path of something on disk. Returns "ok ..." or what is wrong.
-QString checkShownLines(ResultsBox* box, const QString& scanPath) {
-    const qint64 first = send(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const qint64 shown = send(box, QsciScintillaBase::SCI_LINESONSCREEN);
-    const qint64 lines = send(box, QsciScintillaBase::SCI_GETLINECOUNT);
-    const QByteArrayView all = box->view();
+QString checkShownLines(ReportView* box, const QString& scanPath) {
+    const ReportDocument& document = box->document();
+    const qint64 first = box->verticalScrollBar()->value();
+    const qint64 shown = box->viewport()->height() / box->fontMetrics().height();
+    const qint64 lines = document.lineCount();
     QString sample;
     qint64 checked = 0;
     for (qint64 line = first; line < std::min(first + shown, lines); ++line) {
-        const qint64 start = send(box, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        const qint64 end = send(box, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-        const QByteArray text = all.sliced(start, end - start).toByteArray();
+        const QByteArray text = document.line(line);
         for (const char c : text) {
             if (static_cast<unsigned char>(c) < 0x20)
                 return QStringLiteral("BAD: a control byte in line %1").arg(line);
@@ -161,7 +159,7 @@ QString checkShownLines(ResultsBox* box, const QString& scanPath) {
                 sample = path;
         }
     }
-    const qint64 position = send(box, QsciScintillaBase::SCI_POSITIONFROMLINE, first);
+    const qint64 position = document.lineStart(first).byte;
     return QStringLiteral("ok (line %1 at byte %2, %3 paths on disk, e.g. %4)")
         .arg(first)
         .arg(position)
@@ -300,7 +298,7 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
         lastTurn = now;
         lastTurnCaption = window->windowTitle();
     });
-    ResultsBox* box = window->RichTextBox1;
+    ReportView* box = window->RichTextBox1;
     PaintWatch boxPaints(box->viewport());
     PaintWatch treePaints(window->TreeView1->viewport());
 
@@ -335,9 +333,8 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
 
     tell("box_start", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("start"));
-    const qint64 lines = send(box, QsciScintillaBase::SCI_GETLINECOUNT);
-    msUntilPainted(boxPaints,
-                   [&] { send(box, QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, lines / 2); });
+    const qint64 lines = box->document().lineCount();
+    msUntilPainted(boxPaints, [&] { box->verticalScrollBar()->setValue(int(lines / 2)); });
     tell("box_middle", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("middle"));
     box->setFocus();
@@ -346,6 +343,16 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     tell("box_end_ms", endMs);
     tell("box_end", checkShownLines(box, scanPath));
     saveShot(shotsFolder, QStringLiteral("end"));
+    // A page up and one down again, and a click on a line in view, at the end of the report.
+    msUntilPainted(boxPaints, [&] { press(box, Qt::Key_PageUp, Qt::NoModifier); });
+    tell("box_pagedown_ms",
+         msUntilPainted(boxPaints, [&] { press(box, Qt::Key_PageDown, Qt::NoModifier); }));
+    const QRect lineRect = box->characterRect(box->caret());
+    tell("box_click_ms", msUntilPainted(boxPaints, [&] {
+             click(box->viewport(),
+                   QPoint(lineRect.left() + 20, lineRect.center().y() - lineRect.height()));
+         }));
+    press(box, Qt::Key_End, Qt::ControlModifier);
 
     // Typing at the end: each key runs the box's change rule (Save Results, line counter).
     constexpr int keys = 20;
@@ -355,6 +362,46 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
             boxPaints, [&] { press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
     }
     tell("typing_ms", typing / keys);
+
+    // Find, from the start, of the full path of a line near the end, which no line before
+    // holds; the window paints meanwhile.
+    const QString name = QString::fromUtf8(box->document().line(lines - 20));
+    box->setSelection(0, 0);
+    box->showFindBar();
+    box->findBar()->setText(name);
+    bool found = false;
+    QElapsedTimer findClock;
+    findClock.start();
+    QObject::connect(box, &ReportView::findFinished, box, [&](bool wasFound) { found = wasFound; });
+    const int paintsBefore = boxPaints.paints;
+    box->findNext();
+    while (box->isFinding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tell("find_s", findClock.nsecsElapsed() / 1e9);
+    tell("find", QStringLiteral("%1 at line %2 of %3, %4 paints meanwhile")
+                     .arg(found ? QStringLiteral("found") : QStringLiteral("NOT FOUND"))
+                     .arg(box->document().atByte(box->caret()).line)
+                     .arg(lines)
+                     .arg(boxPaints.paints - paintsBefore));
+    box->findBar()->hide();
+
+    // Save Results as the window writes it, plain text from the box's snapshot, into the
+    // memory file system when there is one.
+    const QString saveFolder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString savePath = saveFolder + QStringLiteral("/window_scan_bench-save.txt");
+    const double peakBeforeSave = BenchSupport::peakMemoryBytes();
+    QElapsedTimer saveClock;
+    saveClock.start();
+    const SharedTextSnapshot snapshot = box->snapshot();
+    const QString failure =
+        SafeFileWriter::write(WinPath::fromHost(QFile::encodeName(savePath)), snapshot->pieces());
+    tell("save_s", saveClock.nsecsElapsed() / 1e9);
+    tell("save", failure.isEmpty() && QFileInfo(savePath).size() == snapshot->length()
+                     ? QStringLiteral("every byte written")
+                     : QStringLiteral("FAILED: ") + failure);
+    tell("save_peak_growth_bytes", BenchSupport::peakMemoryBytes() - peakBeforeSave);
+    QFile::remove(savePath);
 
     timeTheTree(window->TreeView1, treePaints);
     saveShot(shotsFolder, QStringLiteral("tree"));

@@ -1,13 +1,11 @@
 // The floors under a whole scan, measured on this machine against `find TREE > /dev/null`:
 //   - the system calls of the walk alone (open, read the entries, close; nothing kept), on one
 //     thread and on several;
-//   - the results box's own work for a text the size of the report: the editor making its
-//     buffer (zero-filled, page by page) and taking the text in (it scans every byte for line
-//     ends), and, beside it, the bare first touch of that much fresh memory on one thread.
+//   - the bare first touch of as much fresh memory as the report's text would take, on one
+//     thread: what holding the report as text would cost at the least.
 // Usage: floor_bench TREE [THREADS]   (THREADS: default every processor)
 #include "BenchSupport.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -124,42 +122,6 @@ double seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The editor's buffer for `bytes` of report-like text, made and filled as the results box does.
-void timeTheEditor(std::uint64_t bytes, double findSeconds) {
-    using Base = QsciScintillaBase;
-    QsciScintilla editor;
-    editor.resize(265, 313);
-    editor.show();
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    const long document = editor.SendScintilla(
-        Base::SCI_CREATEDOCUMENT, static_cast<unsigned long>(bytes + 64),
-        long(Base::SC_DOCUMENTOPTION_STYLES_NONE | Base::SC_DOCUMENTOPTION_TEXT_LARGE));
-    editor.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document);
-    editor.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0UL, document);
-    editor.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0UL);
-    editor.SendScintilla(Base::SCI_SETMODEVENTMASK, 0UL);
-    const double made = seconds(timer);
-    std::string piece;
-    while (piece.size() < 256 * 1024)
-        piece +=
-            "C:\\work\\corpus\\drive\\Backup_export 2019\\design license scan\\library q3 "
-            "minutes\\settings Backup.plan\\track final report-Q2 copy.txt\n";
-    timer.restart();
-    for (std::uint64_t done = 0; done < bytes;) {
-        const std::uint64_t length = std::min<std::uint64_t>(piece.size(), bytes - done);
-        editor.SendScintilla(Base::SCI_APPENDTEXT, static_cast<unsigned long>(length),
-                             piece.data());
-        done += length;
-    }
-    const double taken = seconds(timer);
-    std::printf("%-44s %8.3f s  %5.2fx find  (%.2f ns a byte)\n", "the editor makes its buffer",
-                made, made / findSeconds, made * 1e9 / bytes);
-    std::printf("%-44s %8.3f s  %5.2fx find  (%.2f ns a byte)\n", "the editor takes the text in",
-                taken, taken / findSeconds, taken * 1e9 / bytes);
-}
-
 void timeFirstTouch(std::uint64_t bytes, double findSeconds) {
     QElapsedTimer timer;
     timer.start();
@@ -212,7 +174,6 @@ int main(int argc, char** argv) {
     }
     // The report is about find's output with "C:" before each line and a short header.
     const std::uint64_t reportBytes = one.pathBytes + 2 * one.entries;
-    timeTheEditor(reportBytes, find);
     timeFirstTouch(reportBytes, find);
     std::fflush(stdout);
     ::_exit(0);

@@ -1,10 +1,9 @@
 // What a screen reader costs the results box on a big report: a report of LINES lines (default
 // 1,000,000, about 64 MB) is assigned, then, with accessibility switched on as an assistive
-// technology would, the Text interface is asked for the first line (which makes the editor's
-// index of UTF-16 line starts), for the last line and for the line before it, and keys are typed
-// at the end of the report. Each figure is printed in seconds.
+// technology would, the Text interface is asked for the first line, for the last line and for the
+// line before it, and keys are typed at the end of the report. Each figure is printed in seconds.
 // Usage: results_box_reader_bench [LINES]
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -30,7 +29,7 @@ int main(int argc, char** argv) {
         report += "C:\\Corpus\\folder " + QByteArray::number(qlonglong(line % 977)) +
                   "\\a file named with some length " + QByteArray::number(qlonglong(line)) +
                   ".txt\n";
-    ResultsBox box;
+    ReportView box;
     box.resize(800, 600);
     box.show();
     QElapsedTimer timer;
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
                 qPrintable(last.trimmed()));
     Q_UNUSED(before)
 
-    box.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    box.setSelection(box.length(), box.length());
     box.setFocus();
     constexpr int keys = 20;
     timer.start();

@@ -41,9 +41,10 @@
 
 namespace {
 
-// Peak memory against what the report may cost: 1.25 times its size and 100 MB.
+// Peak memory against what the report may cost: 0.35 times its size and 100 MB (the tree holds
+// every name; the report is not held as text).
 double limitShare(double peak, double report) {
-    return peak / (1.25 * report + 100e6);
+    return peak / (0.35 * report + 100e6);
 }
 
 struct Options {
@@ -146,7 +147,7 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
     const Round& first = all.first();
     std::printf(
         "\nmedians of %d rounds: find %.2f s; walk alone %.2f s = %.2fx find; scan in the "
-        "window %.2f s = %.2fx find; peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
+        "window %.2f s = %.2fx find; peak %s = %.2f of 0.35 x report (%s) + 100 MB\n",
         rounds, median(find), median(walk), median(walkShare), median(scan), median(scanShare),
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
@@ -161,6 +162,17 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
                 qPrintable(first.window.value("paints_during_scan")));
     for (const char* place : {"box_start", "box_middle", "box_end"})
         std::printf("%s: %s\n", place, qPrintable(first.window.value(place)));
+    std::printf(
+        "at the end of the report: Ctrl+End %.1f ms, PageDown %.1f ms, a click %.1f ms, a key "
+        "%.1f ms; find of a name near the end %.3f s (%s); Save Results (plain text, to "
+        "tmpfs) %.3f s, %s, peak grew %s\n",
+        first.window.value("box_end_ms").toDouble(),
+        first.window.value("box_pagedown_ms").toDouble(),
+        first.window.value("box_click_ms").toDouble(), first.window.value("typing_ms").toDouble(),
+        first.window.value("find_s").toDouble(), qPrintable(first.window.value("find")),
+        first.window.value("save_s").toDouble(), qPrintable(first.window.value("save")),
+        qPrintable(
+            BenchSupport::megabytes(first.window.value("save_peak_growth_bytes").toDouble())));
     std::printf("tree expanded whole in %.2f s, then %.2f ms a page (column %s px)\n",
                 first.window.value("tree_expand_all_s").toDouble(),
                 first.window.value("tree_page_ms").toDouble(),
@@ -242,7 +254,7 @@ bool runRealTree(RealSession& session, const QString& tree, const Options& optio
     const RealRound& first = all.first();
     std::printf(
         "\nmedians of %d rounds: find %.2f s (best of 3 each round); scan as met %.2f s = %.2fx "
-        "find (slowest round %.2fx); peak %s = %.2f of 1.25 x report (%s) + 100 MB\n",
+        "find (slowest round %.2fx); peak %s = %.2f of 0.35 x report (%s) + 100 MB\n",
         options.rounds, median(find), median(scan), median(share), worst,
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));

@@ -29,7 +29,7 @@ bool installOne(const QLocale& locale, const QString& catalog, const QString& fo
 namespace ProgramTranslations {
 
 QStringList qtCatalogs() {
-    return {QStringLiteral("qtbase"), QStringLiteral("qtwebengine"), QStringLiteral("qscintilla")};
+    return {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")};
 }
 
 QString programTranslationsFolder() {

@@ -170,5 +170,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (QByteArray piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
         joined += piece;
     FUZZ_CHECK(joined == rtf);
+
+    // The text handed over in pieces of a few bytes, cut anywhere, makes the same document.
+    const qsizetype cut = 1 + data[1] % 7;
+    qsizetype given = 0;
+    RtfWriter streamed(
+        [&text, &given, cut] {
+            const QByteArray piece = text.mid(given, cut);
+            given += piece.size();
+            return piece;
+        },
+        font);
+    QByteArray fromPieces;
+    for (QByteArray piece = streamed.next(); !piece.isEmpty(); piece = streamed.next())
+        fromPieces += piece;
+    FUZZ_CHECK(fromPieces == rtf);
     return 0;
 }

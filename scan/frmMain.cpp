@@ -20,7 +20,7 @@
 #include "scan/FolderTreeFit.h"
 #include "scan/FolderTreeMenu.h"
 #include "scan/KeyboardNodeChoice.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveInProgress.h"
 #include "scan/SaveDialog.h"
 #include "scan/core/FolderScan.h"
@@ -155,10 +155,10 @@ void frmMain::buildControls() {
     connect(keyboardChoice, &KeyboardNodeChoice::chosen, this, &frmMain::TreeView1_NodeClick);
     TreeView1->installEventFilter(this);
 
-    RichTextBox1 = new ResultsBox(page);
+    RichTextBox1 = new ReportView(page);
     RichTextBox1->setAccessibleName(tr("Results"));
     m_page->place(RichTextBox1, Twips::rect(2640, 840, 3975, 4695), Edges{treeShare, 0, 1, 1});
-    connect(RichTextBox1, &ResultsBox::changed, this, &frmMain::RichTextBox1_Change);
+    connect(RichTextBox1, &ReportView::changed, this, &frmMain::RichTextBox1_Change);
 
     Command1 = new QPushButton(tr("Load Drive Information"), page);
     m_page->place(Command1, Twips::rect(2640, 5640, 3975, 495), Edges{treeShare, 1, 1, 1});

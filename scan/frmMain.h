@@ -19,7 +19,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QTreeView;
-class ResultsBox;
+class ReportView;
 class FormPage;
 class SaveDialog;
 class SaveInProgress;
@@ -71,7 +71,7 @@ public:
     QLabel* Label1 = nullptr;         // the line counter
     QFrame* Line1 = nullptr;
     QTreeView* TreeView1 = nullptr;  // the folder tree
-    ResultsBox* RichTextBox1 = nullptr;
+    ReportView* RichTextBox1 = nullptr;
     QPushButton* Command1 = nullptr;  // the scan button
     SaveDialog* CommonDialog1 = nullptr;
 

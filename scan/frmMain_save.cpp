@@ -5,7 +5,7 @@
 #include "platform/DriveHealth.h"
 #include "scan/SaveInProgress.h"
 #include "common/widgets/MessageBoxes.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "scan/core/FolderScan.h"
 #include "scan/core/ReportFormat.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The results box's font as the font system matched it, so that the document names a real
 // family ("DejaVu Sans") rather than an alias ("Sans Serif").
-RtfWriter::Font rtfFontOf(const ResultsBox& box) {
+RtfWriter::Font rtfFontOf(const ReportView& box) {
     const QFontInfo matched(box.textFont());
     return {matched.family(), matched.pointSizeF()};
 }
@@ -51,11 +51,9 @@ void frmMain::mnuFileSaveInfo_Click() {
     const SharedTextSnapshot text = RichTextBox1->snapshot();
     const auto type = ReportFormat::SaveType(CommonDialog1->FilterIndex);
     const RtfWriter::Font font = rtfFontOf(*RichTextBox1);
-    // Linux paths are composed afresh from the scan's tree: the save's thread gets a copy of
-    // its own, which no later scan of the window can change.
-    const auto tree = type == ReportFormat::SaveType::HostText
-                          ? std::make_shared<const FolderTree>(m_scan->tree())
-                          : std::make_shared<const FolderTree>();
+    // Linux paths are composed afresh from the scan's tree, which the save shares: a later scan
+    // of the window makes a new one.
+    const std::shared_ptr<const FolderTree> tree = m_scan->sharedTree();
     const ReportFormat::Scan scan{tree.get(), m_scan->scanPath(), m_scan->counters().folderCount,
                                   m_scan->counters().fileCount};
     m_save = std::make_unique<SaveInProgress>();
@@ -84,12 +82,21 @@ void frmMain::mnuFileSaveInfo_Click() {
         DriveHealth::driveOf(target.host),
         [text, target, type, font, scan, tree, mayGoOn] {
             try {
-                QByteArray whole;  // one piece, shared: no copy
-                const auto pieces = text->pieces();
-                for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
-                    whole.isEmpty() ? void(whole = piece) : void(whole += piece);
-                return SafeFileWriter::write(
-                    target, ReportFormat::savedContent(type, whole, font, scan), mayGoOn);
+                // The box's text is read from its snapshot a piece at a time, composed from the
+                // report's tree as it goes: a big report is never held whole.
+                if (type == ReportFormat::SaveType::RichText) {
+                    RtfWriter document(text->pieces(), font);
+                    return SafeFileWriter::write(
+                        target, [&document] { return document.next(); }, mayGoOn);
+                }
+                if (type == ReportFormat::SaveType::HostText && !tree->isEmpty()) {
+                    return SafeFileWriter::write(
+                        target,
+                        ReportFormat::contentOf(ReportFormat::Format::PlainText, scan,
+                                                ReportSpelling::Host, font),
+                        mayGoOn);
+                }
+                return SafeFileWriter::write(target, text->pieces(), mayGoOn);
             } catch (const std::bad_alloc&) {
                 return tr("The file \"%1\" could not be written.").arg(target.shown) + u'\n' +
                        tr("There is not enough memory.");

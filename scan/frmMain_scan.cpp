@@ -7,7 +7,7 @@
 #include "platform/DriveAsk.h"
 #include "platform/DriveCall.h"
 #include "platform/Failure.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/ScanFailureText.h"
 #include "scan/ScanProgressView.h"
 #include "scan/core/FolderScan.h"
@@ -66,8 +66,8 @@ public:
         }
     }
     void expandRoot() override { m_window.TreeView1->expand(m_scan.model().indexOf(1)); }
-    void assignResults(const TextLength& size, qint64 lineFeeds, const TextWriter& write) override {
-        m_window.RichTextBox1->assign(size, lineFeeds, write);
+    void assignResults(std::shared_ptr<const ReportText> report) override {
+        m_window.RichTextBox1->assign(std::move(report));
     }
     // The emptied tree tells how far the walk got (the view that the scan's walkStarted brings);
     // Escape or its Stop button stops the scan (so does closing the window, which then closes).
@@ -99,12 +99,6 @@ void frmMain::connectScan() {
         connect(Text1, &QLineEdit::textEdited, view, &ScanProgressView::remove);
     });
     connect(m_scan.get(), &FolderScan::progress, this, &frmMain::showScanCaption);
-    // Before the report's first caption the box makes room for its lines, most of a second
-    // for millions of them: the window repaints meanwhile, as it does on the captions.
-    connect(RichTextBox1, &ResultsBox::working, this, [this] {
-        if (isScanning())
-            repaintIfDue();
-    });
     connect(m_scan.get(), &FolderScan::completed, this, &frmMain::tellUnreadableFolders);
     connect(m_scan.get(), &FolderScan::aborted, this, &frmMain::showScanFailure);
 }

@@ -6,7 +6,6 @@ packages=(
     build-essential cmake ninja-build   # compiler and build tools
     qt6-base-dev qt6-base-dev-tools     # Qt 6 Core, Gui, Widgets, Network, Test and moc
     libgl-dev                           # OpenGL headers that Qt's Gui package asks for
-    libqscintilla2-qt6-dev              # the results box's editor (big reports)
     qt6-webengine-dev qt6-webengine-dev-tools  # the web help window
     libqt6svg6 qt6-svg-dev              # the program's vector icons and pictures
     fonts-liberation fonts-dejavu-core  # Arial-compatible and sans-serif fonts for the windows

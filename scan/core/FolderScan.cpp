@@ -8,7 +8,7 @@
 #include "platform/HostNames.h"
 #include "platform/WinPath.h"
 #include "scan/core/FolderWalk.h"
-#include "scan/core/ReportSizing.h"
+#include "scan/core/ReportText.h"
 #include "scan/core/ResultsReport.h"
 #include "scan/core/ThreadPolicy.h"
 
@@ -97,7 +97,10 @@ void walkOnItsThread(WalkJob& job, const DriveCall::Link& link, FolderScan* scan
 }  // namespace
 
 FolderScan::FolderScan(QObject* parent)
-    : QObject(parent), m_model(&m_tree), m_threads(&ThreadPolicy::standard()) {
+    : QObject(parent),
+      m_tree(std::make_shared<FolderTree>()),
+      m_model(m_tree.get()),
+      m_threads(&ThreadPolicy::standard()) {
     connect(this, &FolderScan::progress, this, [this] { m_progressShown = true; });
 }
 
@@ -209,8 +212,8 @@ QStringList FolderScan::unreadablePaths() const {
     QStringList paths;
     paths.reserve(qsizetype(m_unreadableNodes.size()));
     for (const FolderTree::Node node : m_unreadableNodes) {
-        if (m_tree.contains(node))
-            paths << m_tree.key(node);
+        if (m_tree->contains(node))
+            paths << m_tree->key(node);
     }
     return paths;
 }
@@ -238,11 +241,12 @@ void FolderScan::startSteps(Window& window) {
     // The view shows nothing from here until the walk has ended, so that a repaint meanwhile
     // never reaches a half-built tree.
     m_modelReset = std::make_unique<ModelReset>(m_model);
-    m_tree.clear();
+    // A tree of its own: the one before stays with the report that reads it, until that goes.
+    useNewTree();
     window.bringForward();
     m_fileSystem = std::make_shared<FileSystemObject>(*m_readers);
     m_path = scanPathOf(window.pathBoxText());
-    m_tree.addRoot(m_path);
+    m_tree->addRoot(m_path);
     ScanFolder(m_path);
 }
 
@@ -259,8 +263,12 @@ void FolderScan::ScanFolder(const QString& path) {
     m_job->threads = m_threads;
     m_job->path = std::move(resolved);
     // The walk takes the tree with the root node; the scan's own stays empty until it is back.
-    m_job->tree = std::move(m_tree);
-    m_tree.clear();
+    // A tree that a report still reads stays as it is: the walk gets a copy.
+    if (m_tree.use_count() > 1)
+        m_job->tree = *m_tree;
+    else
+        m_job->tree = std::move(*m_tree);
+    useNewTree();
     m_job->counters = m_counters;
     // Not judged while the scan runs: a walk waits for its drive as long as it takes.
     m_walkOnDrive = std::make_shared<DriveHealth::Call>(drive, false);
@@ -273,7 +281,8 @@ void FolderScan::ScanFolder(const QString& path) {
 }
 
 void FolderScan::takeWalk() {
-    m_tree = std::move(m_job->tree);
+    m_tree = std::make_shared<FolderTree>(std::move(m_job->tree));
+    m_model.setTree(m_tree.get());
     m_job->tree.clear();
     m_counters = m_job->counters;
     m_unreadableCount = m_job->unreadableCount;
@@ -283,13 +292,15 @@ void FolderScan::takeWalk() {
     m_job.reset();
 }
 
+void FolderScan::useNewTree() {
+    m_tree = std::make_shared<FolderTree>();
+    m_model.setTree(m_tree.get());
+}
+
 void FolderScan::finishSteps(Window& window) {
-    // The report's length is summed while the tree view takes in the tree and opens its root.
-    // Those build the tree's child index, which the sizing never reads, and change nothing else.
-    ReportSizing sizing(m_tree, m_path, m_counters.folderCount, m_counters.fileCount, *m_threads);
     m_modelReset.reset();
     window.expandRoot();
-    WriteResults(window, m_path, m_counters.folderCount, m_counters.fileCount, sizing);
+    WriteResults(window, m_path, m_counters.folderCount, m_counters.fileCount);
     window.setCaption(m_path);
     window.writeScannedPath(m_path);
 }
@@ -316,22 +327,14 @@ void FolderScan::end(Window* window) {
 }
 
 void FolderScan::WriteResults(Window& window, const QString& path, qint64 folders, qint64 files) {
-    ReportSizing sizing(m_tree, path, folders, files, *m_threads);
-    WriteResults(window, path, folders, files, sizing);
-}
-
-void FolderScan::WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
-                              ReportSizing& sizing) {
-    // The report goes into the box piece by piece as it is composed, into a document made its
-    // exact size beforehand: it is never held twice, and the box changes once, at the end.
-    const auto reportProgress = [this](std::uint64_t done, std::uint64_t count) {
-        emit progress(NumberFormat::percent(double(done) / double(count)) +
-                      tr("  Loaded Results..."));
-    };
-    // Its length is summed in the background while the box makes room for its lines.
-    window.assignResults([&sizing] { return sizing.length(); }, ResultsReport::lineCount(m_tree),
-                         [&](const TextSink& sink) {
-                             ResultsReport::write(m_tree, path, folders, files, sink,
-                                                  reportProgress, *m_threads);
-                         });
+    // The report is composed from the tree whenever the box reads it: what is made now is its
+    // index, on helpers. The tree is the report's from here on; a new scan makes a new one.
+    auto report = std::make_shared<const ReportText>(m_tree, path, folders, files, *m_threads);
+    // The caption tells the report's lines as it always has, each change of the percentage once.
+    ResultsReport::forEachProgress(
+        m_tree->count(), [this](std::uint64_t done, std::uint64_t count) {
+            emit progress(NumberFormat::percent(double(done) / double(count)) +
+                          tr("  Loaded Results..."));
+        });
+    window.assignResults(std::move(report));
 }

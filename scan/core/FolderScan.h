@@ -6,7 +6,6 @@
 #include "scan/core/FolderTree.h"
 #include "scan/core/FolderTreeModel.h"
 #include "scan/core/ScanCounters.h"
-#include "scan/core/TextPieces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +15,7 @@
 #include <optional>
 
 class DriveCall;
-class ReportSizing;
+class ReportText;
 class ThreadPolicy;
 struct WalkJob;
 
@@ -60,11 +59,9 @@ public:
         virtual void bringForward() = 0;
         // Expands the tree view's root node.
         virtual void expandRoot() = 0;
-        // The report replaces the results box's text in one change: `size()` bytes in about
-        // `lineFeeds` lines that `write` hands to its sink in order. The size may still be being
-        // summed: the box asks for it once it has made room for the lines.
-        virtual void assignResults(const TextLength& size, qint64 lineFeeds,
-                                   const TextWriter& write) = 0;
+        // The report replaces the results box's text in one change; the box keeps it (and the
+        // tree it reads) until it is given another text.
+        virtual void assignResults(std::shared_ptr<const ReportText> report) = 0;
         // The walk has started on its thread: the window shows how far it gets and lets a person
         // stop it. Nothing waits here; the scan goes on when the walk has finished.
         virtual void walkStarted(DriveCall& walk) { Q_UNUSED(walk) }
@@ -80,7 +77,10 @@ public:
     explicit FolderScan(QObject* parent = nullptr);
     ~FolderScan() override;
 
-    [[nodiscard]] const FolderTree& tree() const { return m_tree; }
+    [[nodiscard]] const FolderTree& tree() const { return *m_tree; }
+    // The same, shared with whoever reads it on another thread (a save): a later scan makes a
+    // new tree and leaves this one as it is.
+    [[nodiscard]] std::shared_ptr<const FolderTree> sharedTree() const { return m_tree; }
     [[nodiscard]] FolderTreeModel& model() { return m_model; }
     [[nodiscard]] const ScanCounters& counters() const { return m_counters; }
     // The path the last run scanned (or tried to): the path box's text without its trailing
@@ -157,9 +157,8 @@ signals:
     void aborted();
 
 private:
-    // WriteResults with the report's length being summed already.
-    void WriteResults(Window& window, const QString& path, qint64 folders, qint64 files,
-                      ReportSizing& sizing);
+    // Gives the scan and its model a new, empty tree.
+    void useNewTree();
     // The command's steps after the path check up to the walk, which they start; then what
     // runs when the walk ends. Throws Failure.
     void continueRun(Window& window);
@@ -180,7 +179,8 @@ private:
     std::shared_ptr<DriveHealth::Call> m_walkOnDrive;
     QString m_path;
     ScanCounters m_counters;
-    FolderTree m_tree;
+    // Shared with the report that reads it (ReportText), which keeps it after a new scan began.
+    std::shared_ptr<FolderTree> m_tree;
     FolderTreeModel m_model;
     std::unique_ptr<ModelReset> m_modelReset;
     int m_unreadableCount = 0;

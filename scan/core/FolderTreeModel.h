@@ -23,6 +23,9 @@ public:
 
     explicit FolderTreeModel(const FolderTree* tree, QObject* parent = nullptr);
 
+    // The tree shown from now on; only between beginReset() and endReset().
+    void setTree(const FolderTree* tree) { m_tree = tree; }
+
     void beginReset();
     void endReset();
 

@@ -27,7 +27,7 @@ HostFileWriter::Pieces contentOf(Format format, const Scan& scan, ReportSpelling
                                  const ReportStream::Progress& progress) {
     // The composing workers start at the first piece, on the thread that writes.
     auto stream = std::make_shared<std::unique_ptr<ReportStream>>();
-    RtfWriter::TextSource text = [stream, scan, spelling, progress] {
+    RtfWriter::Source text = [stream, scan, spelling, progress] {
         if (!*stream) {
             *stream =
                 std::make_unique<ReportStream>(*scan.tree, scan.path, scan.folders, scan.files,

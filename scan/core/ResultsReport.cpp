@@ -5,8 +5,6 @@
 #include "scan/core/ThreadPolicy.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -16,42 +14,23 @@ constexpr char header1[] =
 constexpr char header2[] = "\nNumber of Folders:\n           ";
 constexpr char header3[] = "\nNumber of Files:\n           ";
 
-constexpr qint64 headerLines = 9;
-
 // The node lines' length, summed over ranges of nodes, on as many threads as the policy gives.
 qint64 nodeLinesSize(const FolderTree& tree, const ThreadPolicy& threads) {
     const std::uint64_t count = tree.count();
     const auto parts = std::size_t(std::max(threads.sizingParts(count), 1));
     std::vector<qint64> sums(parts, 0);
-    std::vector<std::exception_ptr> failures(parts);
-    const auto sumPart = [&](std::size_t part) {
-        try {
-            ReportLines lines(tree);
-            const auto first = FolderTree::Node(1 + count * part / parts);
-            const auto last = FolderTree::Node(1 + count * (part + 1) / parts);
-            qint64 total = 0;
-            for (FolderTree::Node node = first; node < last; ++node)
-                total += lines.line(node).size() + 1;
-            sums[part] = total;
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers =
-        threads.startHelpers("report-sizing", int(parts) - 1,
-                             [&sumPart](int helper) { sumPart(std::size_t(helper) + 1); });
-    // What no helper took is summed here.
-    for (std::size_t rest = helpers.size() + 1; rest < parts; ++rest)
-        sumPart(rest);
-    sumPart(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    threads.runParts("report-sizing", int(parts), [&](int part) {
+        ReportLines lines(tree);
+        const auto first = FolderTree::Node(1 + count * std::size_t(part) / parts);
+        const auto last = FolderTree::Node(1 + count * std::size_t(part + 1) / parts);
+        qint64 total = 0;
+        for (FolderTree::Node node = first; node < last; ++node)
+            total += lines.line(node).size() + 1;
+        sums[std::size_t(part)] = total;
+    });
     qint64 total = 0;
-    for (std::size_t i = 0; i < parts; ++i) {
-        if (failures[i])
-            std::rethrow_exception(failures[i]);
-        total += sums[i];
-    }
+    for (const qint64 sum : sums)
+        total += sum;
     return total;
 }
 
@@ -90,19 +69,41 @@ qint64 ResultsReport::size(const FolderTree& tree, const QString& scanPath, qint
     return size(tree, scanPath, folders, files, ThreadPolicy::standard());
 }
 
-void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
-                          qint64 files, const TextSink& sink, const Progress& progress) {
-    write(tree, scanPath, folders, files, sink, progress, ThreadPolicy::standard());
+void ResultsReport::forEachProgress(std::uint64_t count, const Progress& progress) {
+    std::uint64_t shown = ~std::uint64_t(0);
+    for (std::uint64_t node = 1; node <= count; ++node) {
+        const std::uint64_t hundredths = percentHundredths(node, count);
+        if (hundredths != shown) {
+            shown = hundredths;
+            progress(node, count);
+        }
+    }
 }
 
 void ResultsReport::write(const FolderTree& tree, const QString& scanPath, qint64 folders,
-                          qint64 files, const TextSink& sink, const Progress& progress,
-                          const ThreadPolicy& threads) {
-    // A few workers keep well ahead of a reader that puts the pieces into the results box.
-    ReportStream stream(tree, scanPath, folders, files, ReportSpelling::Windows, threads);
-    stream.setProgress(progress);
-    for (QByteArrayView piece = stream.next(); !piece.isEmpty(); piece = stream.next())
-        sink(piece.data(), piece.size());
+                          qint64 files, const TextSink& sink, const Progress& progress) {
+    const QByteArray head = header(scanPath, folders, files);
+    sink(head.constData(), head.size());
+    const std::uint64_t count = tree.count();
+    ReportLines lines(tree);
+    QByteArray piece;
+    std::uint64_t shownHundredths = ~std::uint64_t(0);
+    for (FolderTree::Node node = 1; node <= count; ++node) {
+        if (progress) {
+            const std::uint64_t hundredths = percentHundredths(node, count);
+            if (hundredths != shownHundredths) {
+                shownHundredths = hundredths;
+                progress(node, count);
+            }
+        }
+        const QByteArrayView line = lines.line(node);
+        piece.append(line.data(), line.size());
+        piece += '\n';
+        if (node % nodesPerPiece == 0 || node == count) {
+            sink(piece.constData(), piece.size());
+            piece.clear();  // keeps its memory for the next piece
+        }
+    }
 }
 
 QByteArray ResultsReport::compose(const FolderTree& tree, const QString& scanPath, qint64 folders,

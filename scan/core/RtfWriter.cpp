@@ -146,21 +146,34 @@ void appendDocumentStart(QByteArray& out, const RtfWriter::Font& font) {
 
 }  // namespace
 
-RtfWriter::RtfWriter(const QByteArray& text, const Font& font) : m_text(text), m_font(font) {}
+RtfWriter::RtfWriter(const QByteArray& text, const Font& font)
+    : m_sourceDone(true), m_text(text), m_font(font) {}
 
-RtfWriter::RtfWriter(TextSource text, const Font& font) : m_source(std::move(text)), m_font(font) {}
+RtfWriter::RtfWriter(Source text, const Font& font) : m_source(std::move(text)), m_font(font) {}
 
-QByteArray RtfWriter::nextOfSource() {
-    QByteArray out;
-    const QByteArray piece = m_source();
-    const auto* text = reinterpret_cast<const Byte*>(piece.constData());
-    out.reserve(piece.size() * 9 / 8 + 64);
-    appendText(out, text, text + piece.size());
-    if (piece.isEmpty()) {
-        out += documentEnd;
-        m_stage = Stage::Done;
+qsizetype RtfWriter::gatherPiece() {
+    for (;;) {
+        // At least a piece's worth of text, up to the end of a line: a piece that starts a line
+        // comes out as it would within the whole text.
+        const qsizetype wanted = m_position + textPerPiece;
+        if (m_text.size() >= wanted) {
+            const qsizetype lineEnd = m_text.indexOf('\n', wanted - 1);
+            if (lineEnd >= 0)
+                return lineEnd + 1;
+        }
+        if (m_sourceDone)
+            return m_text.size();
+        QByteArray more = m_source();
+        if (more.isEmpty()) {
+            m_sourceDone = true;
+            continue;
+        }
+        if (m_position >= m_text.size())
+            m_text = std::move(more);
+        else
+            m_text = m_text.mid(m_position) + more;
+        m_position = 0;
     }
-    return out;
 }
 
 QByteArray RtfWriter::next() {
@@ -171,20 +184,12 @@ QByteArray RtfWriter::next() {
             m_stage = Stage::Text;
             break;
         case Stage::Text: {
-            if (m_source)
-                return nextOfSource();
-            // At least a piece's worth of text, up to the end of a line.
-            const qsizetype size = m_text.size();
-            qsizetype pieceEnd = qMin(size, m_position + textPerPiece);
-            if (pieceEnd < size) {
-                const qsizetype lineEnd = m_text.indexOf('\n', pieceEnd - 1);
-                pieceEnd = lineEnd < 0 ? size : lineEnd + 1;
-            }
+            const qsizetype pieceEnd = gatherPiece();
             const auto* text = reinterpret_cast<const Byte*>(m_text.constData());
             out.reserve((pieceEnd - m_position) * 9 / 8 + 64);
             appendText(out, text + m_position, text + pieceEnd);
             m_position = pieceEnd;
-            if (m_position < size)
+            if (!m_sourceDone || m_position < m_text.size())
                 break;
             out += documentEnd;
             m_stage = Stage::Done;

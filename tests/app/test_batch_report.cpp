@@ -5,7 +5,7 @@
 // Run as root, the whole test runs as an unprivileged user (see main), so that a folder without
 // permissions is as unreadable to the window as to the program.
 
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "scan/frmMain.h"
 #include "support/FixtureTree.h"

@@ -2,7 +2,7 @@
 // window area's own Ctrl+Tab, wherever the focus is in the frame.
 #include "app/ScanWindows.h"
 #include "app/frmMDI.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/frmMain.h"
 #include "support/WindowTest.h"
 

@@ -13,10 +13,9 @@
 #include "support/ModalWindow.h"
 #include "support/WindowTest.h"
 
-#include <Qsci/qsciscintillabase.h>
 #include "app/ScanWindows.h"
 #include "info/frmFile.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -115,15 +114,13 @@ QList<Text> textsOf(QWidget* window) {
                           colours.color(QPalette::Base)};
             texts << Text{named(list, "chosen item"), colours.color(QPalette::HighlightedText),
                           colours.color(QPalette::Highlight), true};
-        } else if (auto* editor = qobject_cast<QsciScintillaBase*>(widget)) {
-            // Scintilla keeps its colours as 0xBBGGRR; text without a lexer is drawn in style 0.
-            const auto colour = [editor](unsigned int message) {
-                const long value = editor->SendScintilla(message, 0UL);
-                return QColor(int(value & 0xff), int((value >> 8) & 0xff),
-                              int((value >> 16) & 0xff));
-            };
-            texts << Text{named(editor, "text"), colour(QsciScintillaBase::SCI_STYLEGETFORE),
-                          colour(QsciScintillaBase::SCI_STYLEGETBACK)};
+        } else if (auto* report = qobject_cast<ReportView*>(widget)) {
+            // The results box paints its text and its selection in the palette's pairs.
+            const QPalette colours = report->palette();
+            texts << Text{named(report, "text"), colours.color(QPalette::Text),
+                          colours.color(QPalette::Base)};
+            texts << Text{named(report, "selected text"), colours.color(QPalette::HighlightedText),
+                          colours.color(QPalette::Highlight), true};
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             texts << Text{named(combo, combo->currentText()),
                           combo->palette().color(QPalette::ButtonText),

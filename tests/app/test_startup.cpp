@@ -7,7 +7,7 @@
 #include "help/WebEngineSetup.h"
 #include "help/frmWebHelp.h"
 #include "info/frmFile.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/core/FolderScan.h"
 #include "scan/frmMain.h"
 #include "support/DrawnInk.h"

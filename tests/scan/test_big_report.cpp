@@ -1,8 +1,8 @@
-// A report past 2 GiB in the folder-scan window: the box keeps every line (its positions and line
-// starts are 64-bit), the line counter counts them all, and Save Results writes it whole as plain
+// A text past 2 GiB in the folder-scan window: the box keeps every line (its positions and line
+// counts are 64-bit), the line counter counts them all, and Save Results writes it whole as plain
 // text and as rich text, leaving nothing else behind. Skipped where the machine lacks the memory
 // or the disk for it.
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "scan/core/RtfWriter.h"
 #include "support/MainWindowFixture.h"
@@ -33,17 +33,14 @@ QByteArray lineText(qint64 k) {
     return line;
 }
 
-// Hands the text to the box in pieces of a few thousand lines.
-void writeText(const TextSink& sink) {
-    QByteArray piece;
+QByteArray wholeText() {
+    QByteArray text;
+    text.reserve(textBytes);
     for (qint64 k = 0; k < lineCount; ++k) {
-        piece += lineText(k);
-        piece += '\n';
-        if (piece.size() >= (1 << 20) || k + 1 == lineCount) {
-            sink(piece.constData(), piece.size());
-            piece.clear();
-        }
+        text += lineText(k);
+        text += '\n';
     }
+    return text;
 }
 
 qint64 availableMemory() {
@@ -74,8 +71,9 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("a 2.2 GB report takes minutes under the sanitizers; the release build tries it");
 #endif
-        // The text, its rich-text form while it is saved, and room to spare.
-        if (availableMemory() < 7 * (qint64(1) << 30))
+        // The text, the box's copy of it, the rich-text pieces while it is saved, and room to
+        // spare.
+        if (availableMemory() < 8 * (qint64(1) << 30))
             QSKIP("this machine has too little free memory for a 2.2 GB report");
         if (QStorageInfo(QDir::tempPath()).bytesAvailable() < 6 * (qint64(1) << 30))
             QSKIP("the temporary folder has too little room for a 2.2 GB report");
@@ -83,8 +81,8 @@ private slots:
 
     void aReportPastTwoGigabytes() {
         frmMain* window = openFrame();
-        ResultsBox* box = window->RichTextBox1;
-        box->assign(textBytes, lineCount, writeText);
+        ReportView* box = window->RichTextBox1;
+        box->assign(wholeText());
         QCOMPARE(box->length(), textBytes);
         QCOMPARE(window->Label1->text(), QStringLiteral("Number of Lines: %1").arg(lineCount));
         QVERIFY(window->mnuFileSaveInfo->isEnabled());
@@ -93,18 +91,15 @@ private slots:
         // shown at the top of the box.
         const qint64 position = twoGiB + 12345;
         const qint64 line = position / lineBytes;
-        QCOMPARE(qint64(box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                           static_cast<unsigned long>(position))),
-                 line);
-        QCOMPARE(qint64(box->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                           static_cast<unsigned long>(line))),
-                 line * lineBytes);
-        QCOMPARE(box->text(int(line)).toUtf8(), lineText(line) + '\n');
-        QCOMPARE(box->view().sliced(position, 40).toByteArray(),
+        const ReportDocument& document = box->document();
+        QCOMPARE(document.atByte(position).line, line);
+        QCOMPARE(document.lineStart(line).byte, line * lineBytes);
+        QCOMPARE(document.line(line), lineText(line));
+        QCOMPARE(document.text(position, 40),
                  (lineText(line) + '\n' + lineText(line + 1)).mid(position % lineBytes, 40));
-        box->setFirstVisibleLine(int(line));
-        QCOMPARE(qint64(box->firstVisibleLine()), line);
-        QCOMPARE(box->text(int(lineCount - 1)).toUtf8(), lineText(lineCount - 1) + '\n');
+        box->ensureVisible(position);
+        QVERIFY(box->characterRect(position).intersects(box->viewport()->rect()));
+        QCOMPARE(document.line(lineCount - 1), lineText(lineCount - 1));
 
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/big-report-XXXXXX"));
         // Saves and waits for the save's outcome (false when it took too long): gigabytes to

@@ -4,7 +4,7 @@
 // widgets on the offscreen platform.
 #include "platform/CurrentFolder.h"
 #include "platform/DriveTable.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"

@@ -2,7 +2,7 @@
 // not start leaves the scan to fewer helpers, with the same tree and report; memory that runs out
 // inside a helper, or no thread for the walk itself, ends the scan in the out-of-memory failure,
 // and the window stays usable.
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/core/FolderScan.h"
 #include "scan/core/ThreadPolicy.h"
 #include "scan/frmMain.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-// Four processors' worth of helpers at every site, however small the tree: the report's length
-// is summed in three parts even for a handful of nodes.
+// Four processors' worth of helpers at every site, however small the tree: the report's index
+// is made in three parts even for a handful of nodes.
 class EveryHelper : public ThreadPolicy {
 public:
     explicit EveryHelper(ThreadStarter& starter) : ThreadPolicy(starter, 4) {}
@@ -44,7 +44,7 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<bool>("memoryRunsOut");
         QTest::addColumn<bool>("failsTheScan");
-        for (const char* site : {"read-ahead", "report-sizing", "report-pieces", "*"}) {
+        for (const char* site : {"read-ahead", "report-index", "*"}) {
             const QString name = QString::fromLatin1(site) == u"*" ? QStringLiteral("every helper")
                                                                    : QString::fromLatin1(site);
             QTest::newRow(qPrintable(name + " / cannot start")) << site << false << false;

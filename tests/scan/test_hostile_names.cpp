@@ -7,7 +7,7 @@
 #include "platform/HostNames.h"
 #include "platform/desktop/DocumentOpener.h"
 #include "platform/desktop/ProgramStarter.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"

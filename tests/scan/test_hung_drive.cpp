@@ -5,7 +5,7 @@
 #include "app/ScanWindows.h"
 #include "platform/DriveCall.h"
 #include "platform/DriveHealth.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"

@@ -4,7 +4,7 @@
 #include "common/Settings.h"
 #include "platform/CurrentFolder.h"
 #include "platform/DriveTable.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "support/FixtureTree.h"
 #include "support/HostFaults.h"
 #include "support/MainWindowFixture.h"

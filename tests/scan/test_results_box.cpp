@@ -1,11 +1,14 @@
-// The results box: a text assigned in pieces, its one change notice, a failed assignment, and the
-// horizontal scroll bar that follows the lines in view.
-#include "scan/ResultsBox.h"
+// The results box: an assigned text or report, its one change notice, and the horizontal scroll
+// bar that follows the lines in view.
+#include "scan/ReportView.h"
+#include "scan/core/FolderTree.h"
+#include "scan/core/ReportText.h"
+#include "scan/core/ResultsReport.h"
+#include "scan/core/ThreadPolicy.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
-#include <stdexcept>
 
 namespace {
 
@@ -27,82 +30,38 @@ private slots:
         m_window = std::make_unique<QWidget>();
         m_window->resize(400, 400);
         // The size of the box in the folder-scan window.
-        m_box = new ResultsBox(m_window.get());
+        m_box = new ReportView(m_window.get());
         m_box->setGeometry(10, 10, 265, 313);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 
-    // The line feeds said beforehand are a hint: many of them make the box give its new
-    // document room for lines first, whatever the text then holds.
-    void lineFeedHints_data() {
-        QTest::addColumn<qint64>("lineFeeds");
-        QTest::newRow("none said") << qint64(0);
-        QTest::newRow("as many as there are") << qint64(5000);
-        QTest::newRow("enough to make room first") << (qint64(1) << 20);
-        QTest::newRow("far more than there are") << (qint64(3) << 20);
-    }
-
-    // Pieces make one text and one change; the box before is gone (its memory too).
-    void assignedInPieces_data() { lineFeedHints_data(); }
-    void assignedInPieces() {
-        QFETCH(qint64, lineFeeds);
+    // An assignment, of a text or of a report, is one change and no edit to undo.
+    void anAssignmentIsOneChange() {
         m_box->assign(QByteArrayLiteral("before\n"));
-        QSignalSpy changed(m_box, &ResultsBox::changed);
-        QSignalSpy working(m_box, &ResultsBox::working);
+        m_box->insert(QStringLiteral("typed"));
+        QSignalSpy changed(m_box, &ReportView::changed);
         const QByteArray text = lines(5000, 30) + "caf\xc3\xa9 without a line break";
-        m_box->assign(text.size(), lineFeeds, [&](const TextSink& sink) {
-            for (qsizetype at = 0; at < text.size(); at += 777)
-                sink(text.constData() + at, std::min<qsizetype>(777, text.size() - at));
-        });
+        m_box->assign(text);
         QCOMPARE(changed.count(), 1);
-        // Making room for the lines first takes a while, and the box says so as it goes.
-        QCOMPARE(working.count() > 1, lineFeeds >= (qint64(1) << 20));
         QCOMPARE(m_box->bytes(), text);
         QCOMPARE(m_box->length(), qint64(text.size()));
         QCOMPARE(m_box->lastLineNumber(), qint64(5000));
-        QCOMPARE(m_box->text(5000), QStringLiteral("café without a line break"));
-        // Not undoable: the assignment is no edit of the user's.
-        QVERIFY(!m_box->isUndoAvailable());
-        QVERIFY(!m_box->isModified());
-    }
+        QCOMPARE(m_box->document().line(5000), QByteArray("caf\xc3\xa9 without a line break"));
+        QVERIFY(!m_box->document().canUndo());
+        QCOMPARE(m_box->caret(), 0);
 
-    // A writer that fails, or a length that cannot be told, leaves the text the box had, and
-    // the box tells of no change.
-    void aFailedAssignmentKeepsTheText_data() {
-        QTest::addColumn<qint64>("lineFeeds");
-        QTest::addColumn<bool>("lengthFails");
-        for (const bool lengthFails : {false, true}) {
-            const char* what = lengthFails ? "length fails" : "writer fails";
-            QTest::addRow("%s, no line feeds said", what) << qint64(0) << lengthFails;
-            QTest::addRow("%s, room made first", what) << (qint64(1) << 20) << lengthFails;
-        }
-    }
-    void aFailedAssignmentKeepsTheText() {
-        QFETCH(qint64, lineFeeds);
-        QFETCH(bool, lengthFails);
-        m_box->assign(QByteArrayLiteral("kept\n"));
-        QSignalSpy changed(m_box, &ResultsBox::changed);
-        bool written = false;
-        const TextLength length = [lengthFails]() -> qint64 {
-            if (lengthFails)
-                throw std::bad_alloc();
-            return 1000;
-        };
-        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
-                                 m_box->assign(length, lineFeeds, [&](const TextSink& sink) {
-                                     written = true;
-                                     sink("partial\n", 8);
-                                     throw std::bad_alloc();
-                                 }));
-        QCOMPARE(written, !lengthFails);
-        QCOMPARE(changed.count(), 0);
-        QCOMPARE(m_box->bytes(), QByteArrayLiteral("kept\n"));
-        QVERIFY(m_box->updatesEnabled());
-        m_box->assign(QByteArrayLiteral("and usable\n"));
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(m_box->bytes(), QByteArrayLiteral("and usable\n"));
+        auto tree = std::make_shared<FolderTree>();
+        const FolderTree::Node root = tree->addRoot(QStringLiteral("C:\\r"));
+        tree->addChild(root, "a", 1, FolderTree::State::File);
+        m_box->assign(std::make_shared<ReportText>(tree, QStringLiteral("C:\\r"), 0, 1,
+                                                   ThreadPolicy::standard()));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_box->bytes(), ResultsReport::compose(*tree, QStringLiteral("C:\\r"), 0, 1));
+        m_box->assign(QByteArray());
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(m_box->isEmpty());
     }
 
     // The bar shows exactly while a line in view is wider than the box.
@@ -145,19 +104,17 @@ private slots:
         const QScrollBar* scrollBar = m_box->horizontalScrollBar();
         m_box->assign(lines(100, 20) + lines(1, 200) + lines(100, 20));
         QTRY_VERIFY(!scrollBar->isVisibleTo(m_box));
-        m_box->setFirstVisibleLine(95);
+        m_box->verticalScrollBar()->setValue(95);
         QTRY_VERIFY(scrollBar->isVisibleTo(m_box));
-        const int wideLine = int(m_box->SendScintilla(
-            QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
-            m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 100UL)));
+        const int wideLine = m_box->characterRect(m_box->document().lineEnd(100)).left();
         QVERIFY(scrollBar->maximum() + m_box->viewport()->width() >= wideLine);
-        m_box->setFirstVisibleLine(150);
+        m_box->verticalScrollBar()->setValue(150);
         QTRY_VERIFY(!scrollBar->isVisibleTo(m_box));
     }
 
 private:
     std::unique_ptr<QWidget> m_window;
-    ResultsBox* m_box = nullptr;
+    ReportView* m_box = nullptr;
 };
 
 QTEST_MAIN(ResultsBoxTest)

@@ -1,5 +1,5 @@
 // What a screen reader reads of the results box through its Text interface.
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -24,7 +24,7 @@ class ResultsBoxAccessibleTest : public QObject {
 
 private slots:
     void init() {
-        m_box = std::make_unique<ResultsBox>();
+        m_box = std::make_unique<ReportView>();
         m_box->setAccessibleName(QStringLiteral("Results"));
         m_box->resize(400, 300);
         m_box->show();
@@ -95,7 +95,7 @@ private slots:
         m_box->assign(u"é😀abc\nline"_qs);
         QAccessibleTextInterface* text = textOf();
         text->setCursorPosition(4);  // after "é😀a": 2 + 4 + 1 bytes
-        QCOMPARE(m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 7L);
+        QCOMPARE(m_box->caret(), 7);
         QCOMPARE(text->cursorPosition(), 4);
         QCOMPARE(text->selectionCount(), 0);
         text->setSelection(0, 1, 3);
@@ -105,13 +105,15 @@ private slots:
         text->selection(0, &start, &end);
         QCOMPARE(start, 1);
         QCOMPARE(end, 3);
-        QCOMPARE(m_box->selectedText(), u"😀"_qs);
+        QCOMPARE(m_box->document().text(m_box->selectionStart(),
+                                        m_box->selectionEnd() - m_box->selectionStart()),
+                 QByteArray("\xf0\x9f\x98\x80"));
         text->removeSelection(0);
         QCOMPARE(text->selectionCount(), 0);
     }
 
     // Every call reads a line or two: the last line of a long report reads as the first does,
-    // and the index follows an edit.
+    // and the counts follow an edit.
     void bigReportReadsAtItsEnd() {
         QByteArray report = "-----------Foldertrek RESULTS-----------\n";
         for (int line = 0; line < 200000; ++line)
@@ -131,7 +133,7 @@ private slots:
             text->textBeforeOffset(count - 4, QAccessible::LineBoundary, &read.start, &read.end);
         QCOMPARE(read.text, u"C:\\folder\\file 199999 é\n"_qs);
 
-        m_box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        m_box->setSelection(0, 0);
         m_box->insert(u"ü"_qs);
         QCOMPARE(text->characterCount(), count + 1);
         QCOMPARE(text->textAtOffset(count + 1, QAccessible::LineBoundary, &read.start, &read.end),
@@ -152,7 +154,7 @@ private:
         return accessible != nullptr ? accessible->textInterface() : nullptr;
     }
 
-    std::unique_ptr<ResultsBox> m_box;
+    std::unique_ptr<ReportView> m_box;
 };
 
 QTEST_MAIN(ResultsBoxAccessibleTest)

@@ -3,7 +3,7 @@
 // existing item is replaced only after the question, and the columns show their texts.
 #include "platform/DriveTable.h"
 #include "platform/HostItem.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"

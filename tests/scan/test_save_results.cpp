@@ -1,7 +1,7 @@
 // File > Save Results: the dialog's settings, the format chosen by the filter alone, cancelling,
 // the rich text read back, and a target that cannot be written.
 #include "platform/WinPath.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxRecorder.h"

@@ -2,7 +2,7 @@
 // writes, its progress captions and its failure boxes.
 #include "app/ScanWindows.h"
 #include "platform/DriveTable.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/ScanProgressView.h"
 #include "scan/core/FolderScan.h"
 #include "support/FixtureTree.h"

@@ -8,7 +8,7 @@
 #include "info/frmFile.h"
 #include "platform/DriveAsk.h"
 #include "platform/DriveTable.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
 #include "scan/frmBrowse.h"
 #include "support/FixtureTree.h"

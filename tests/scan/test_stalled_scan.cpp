@@ -3,7 +3,7 @@
 // usable, a second scan included.
 #include "app/ScanWindows.h"
 #include "platform/DriveCall.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/core/FolderScan.h"
 #include "scan/ScanProgressView.h"
 #include "support/FixtureTree.h"

@@ -4,7 +4,7 @@
 #include "app/ScanWindows.h"
 #include "info/frmFile.h"
 #include "scan/KeyboardNodeChoice.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 #include "scan/core/FolderScan.h"
 #include "support/FixtureTree.h"
 #include "support/MainWindowFixture.h"
@@ -12,7 +12,7 @@
 #include "support/WindowTest.h"
 
 #include <QApplication>
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QAction>
 #include <QElapsedTimer>

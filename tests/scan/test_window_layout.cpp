@@ -9,7 +9,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QLabel>
 #include <QLineEdit>

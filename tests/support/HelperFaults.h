@@ -8,7 +8,7 @@
 #include <atomic>
 
 // A thread starter that fails where a test says, plugged into the scan through its ThreadPolicy:
-// threads of a named kind (the helpers "read-ahead", "report-sizing", "report-pieces", and the
+// threads of a named kind (the helpers "read-ahead", "report-index", "report-find", and the
 // walk's own thread, "walk") are refused as a host without threads refuses them
 // (std::system_error), or start in a thread where every allocation by operator new fails
 // (std::bad_alloc), as when memory runs out. The allocation failure needs the replacement

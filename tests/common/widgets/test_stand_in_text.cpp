@@ -4,7 +4,7 @@
 #include "common/widgets/StandInDelegate.h"
 #include "common/widgets/StandInLabel.h"
 #include "common/widgets/StandInText.h"
-#include "scan/ResultsBox.h"
+#include "scan/ReportView.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -100,19 +100,27 @@ private slots:
                 view.fontMetrics().horizontalAdvance("ab") + 8);
     }
 
+    // The results box lays its lines out with the marks, each drawn distinct.
     void theResultsBoxShowsTheMarksAndKeepsTheText() {
-        ResultsBox box;
-        const QString text = "C:\\a" + standIn(0x0A) + "b\n";
-        box.assign(text);
-        QCOMPARE(box.bytes(), text.toUtf8());
+        ReportView box;
+        box.resize(400, 100);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QList<QImage> pictures;
         for (const unsigned char byte : {0x0A, 0x5C, 0xFF}) {
-            const QByteArray sequence = standIn(byte).toUtf8();
-            QByteArray shown(32, '\0');
-            const long length = box.SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION,
-                                                  sequence.constData(), shown.data());
-            QCOMPARE(QString::fromUtf8(shown.left(length)),
-                     StandInText::markOf(standIn(byte).at(0)));
+            const QString text = "C:\\a" + standIn(byte) + "b\n";
+            box.assign(text);
+            QCOMPARE(box.bytes(), text.toUtf8());
+            // The letter after the mark stands where the mark's width puts it.
+            const qint64 afterMark = QByteArray("C:\\a").size() + standIn(byte).toUtf8().size();
+            const int shift = box.characterRect(afterMark).left() - box.characterRect(0).left();
+            QCOMPARE(shift, int(StandInText::width(box.font(), "C:\\a" + standIn(byte))));
+            QVERIFY(shift > int(StandInText::width(box.font(), "C:\\a")) + 4);
+            pictures << box.viewport()->grab().toImage();
         }
+        QVERIFY(pictures.at(0) != pictures.at(1));
+        QVERIFY(pictures.at(1) != pictures.at(2));
+        QVERIFY(pictures.at(0) != pictures.at(2));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/CurrentFolder.h"
 #include "platform/Failure.h"
 #include "scan/core/FolderScan.h"
+#include "scan/core/ReportText.h"
 #include "support/FixtureTree.h"
 #include "support/HostFaults.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,7 @@ public:
 
     QStringList steps;
     QByteArray results;
+    std::vector<std::shared_ptr<const ReportText>> reports;  // as the box keeps them
 
     [[nodiscard]] QString pathBoxText() const override { return m_pathBox; }
     void writePathBox(const QString& text) override {
@@ -35,18 +37,17 @@ public:
     }
     void bringForward() override { steps << QStringLiteral("bring forward"); }
     void expandRoot() override { steps << QStringLiteral("expand root"); }
-    void assignResults(const TextLength& sizeOf, qint64 lineFeeds,
-                       const TextWriter& write) override {
-        const qint64 size = sizeOf();
+    void assignResults(std::shared_ptr<const ReportText> report) override {
         QByteArray text;
-        write([&](const char* utf8, qsizetype length) { text.append(utf8, length); });
-        // The size and the lines announced first are those written.
+        report->read(0, report->end().byte, text);
+        // The length and the lines its index tells are those read.
         steps << QStringLiteral("results: %1 of %2 bytes in %3 of %4 lines")
                      .arg(text.size())
-                     .arg(size)
+                     .arg(report->end().byte)
                      .arg(text.count('\n'))
-                     .arg(lineFeeds);
+                     .arg(report->end().line);
         results = text;
+        reports.push_back(std::move(report));
     }
 
 private:
@@ -163,6 +164,15 @@ private slots:
                               "100.00%  Loaded Results..."}));
         QCOMPARE(scan.tree().count(), 4u);
         QCOMPARE(scan.model().rowCount(), 1);
+
+        // A new scan makes a tree of its own: the report given before still reads its own.
+        fixture.file("c.txt");
+        scan.run(window);
+        QCOMPARE(completed.size(), 2);
+        QByteArray before;
+        window.reports.front()->read(0, window.reports.front()->end().byte, before);
+        QVERIFY(report.toUtf8() == before);
+        QVERIFY(window.results.endsWith("\\c.txt\n"));
     }
 
     // A failed walk leaves what it had done: the root node, no report, the caption as last set.

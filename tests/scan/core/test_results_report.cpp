@@ -1,7 +1,6 @@
 #include "common/NumberFormat.h"
 #include "scan/core/FolderTree.h"
 #include "scan/core/Makev.h"
-#include "scan/core/ReportSizing.h"
 #include "scan/core/ResultsReport.h"
 #include "scan/core/ThreadPolicy.h"
 
@@ -207,13 +206,6 @@ private slots:
         buildRandomTree(tree, root, nodes);
         const QByteArray expected = expectedReport(tree, root.toUtf8(), 7, 8);
         QCOMPARE(ResultsReport::size(tree, root, 7, 8), qint64(expected.size()));
-        {
-            // Summed in the background while this thread reads the tree as the view does,
-            // building its child index meanwhile.
-            ReportSizing sizing(tree, root, 7, 8, ThreadPolicy::standard());
-            QVERIFY(tree.childCount(0) > 0);
-            QCOMPARE(sizing.length(), qint64(expected.size()));
-        }
 
         QByteArray received;
         int pieces = 0;
@@ -251,7 +243,7 @@ private slots:
         QCOMPARE(calls, 10001);  // 0.00% to 100.00%
     }
 
-    // A sink that fails ends the writing at once: the failure comes out, the workers stop.
+    // A sink that fails ends the writing at once: the failure comes out.
     void aFailingSinkEndsTheWriting() {
         FolderTree tree;
         buildRandomTree(tree, QStringLiteral("C:\\f"), 50000);

@@ -117,15 +117,31 @@ private slots:
     }
 
     // A big text is handed out in pieces of whole lines; each line comes out as it would alone,
-    // wherever the pieces end.
+    // wherever the pieces end, also when the text itself arrives in pieces cut anywhere.
+    void piecesComeOutAsTheWholeText_data() {
+        QTest::addColumn<qsizetype>("sourcePiece");
+        QTest::newRow("text whole") << qsizetype(0);
+        QTest::newRow("text in pieces cut inside characters") << qsizetype(1000003);
+        QTest::newRow("text in pieces of one byte at a time, now and then") << qsizetype(-1);
+    }
     void piecesComeOutAsTheWholeText() {
+        QFETCH(qsizetype, sourcePiece);
         // Almost every place in this line is one where a cut would show (inside a character,
         // inside a run of them, beside a lone space).
         const QByteArray line = "\xc3\xa9 \xc3\xa9 \xc3\xa9\n";
         const QByteArray lineBody = body(RtfWriter::fromUtf8(line));
         const int lines = 21 * 1024 * 1024 / int(line.size());  // some 21 MB
         const QByteArray text = line.repeated(lines);
-        RtfWriter writer(text, {QStringLiteral("Sans"), 9});
+        qsizetype given = 0;
+        int calls = 0;
+        const auto source = [&text, &given, &calls, sourcePiece] {
+            const qsizetype length = sourcePiece > 0 ? sourcePiece : (++calls % 3 == 0 ? 1 : 4099);
+            const QByteArray piece = text.mid(given, length);
+            given += piece.size();
+            return piece;
+        };
+        RtfWriter writer = sourcePiece == 0 ? RtfWriter(text, {QStringLiteral("Sans"), 9})
+                                            : RtfWriter(source, {QStringLiteral("Sans"), 9});
         QByteArrayList pieces;
         for (QByteArray piece = writer.next(); !piece.isEmpty(); piece = writer.next())
             pieces << piece;

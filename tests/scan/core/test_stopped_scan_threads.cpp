@@ -28,7 +28,7 @@ public:
     void setCaption(const QString&) override {}
     void bringForward() override {}
     void expandRoot() override {}
-    void assignResults(const TextLength&, qint64, const TextWriter&) override {}
+    void assignResults(std::shared_ptr<const ReportText>) override {}
     void walkStarted(DriveCall&) override {}
 
 private:
