@@ -216,9 +216,7 @@ private:
     // What the window saves for the folder, as the file type `choice`.
     QByteArray windowSave(const QString& folder, const QString& file, int choice) {
         frmMain* window = openFrame();
-        window->Text1->setText(folder);
-        window->Command1_Click();
-        if (!QTest::qWaitFor([window] { return window->mnuFileSaveInfo->isEnabled(); }, 30000))
+        if (!typeAndScan(window, folder) || !window->mnuFileSaveInfo->isEnabled())
             return {};
         m_boxes.reset();  // the box of unreadable folders
         const SaveAnswer answer(window->CommonDialog1, [&](SaveDialog& dialog) {
@@ -226,6 +224,8 @@ private:
             dialog.FilterIndex = choice;
         });
         window->mnuFileSaveInfo->trigger();
+        if (!settled())
+            return {};
         const QByteArray saved = readAll(file);
         QFile::remove(file);
         return saved;

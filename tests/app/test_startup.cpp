@@ -223,8 +223,8 @@ private slots:
         frmMain* primary = scanWindows().primaryIfOpen();
         QVERIFY(primary);
         QCOMPARE(primary->Text1->text(), folder);
+        QVERIFY(settled());  // the path check answers, and the queued scan does nothing
         QVERIFY(!primary->Command1->isEnabled());
-        QCoreApplication::processEvents();  // runs the queued scan, which does nothing
         QCOMPARE(primary->TreeView1->model()->rowCount(), 0);
         QVERIFY(m_boxes.boxes.isEmpty());
     }

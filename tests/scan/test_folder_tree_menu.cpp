@@ -46,6 +46,7 @@ private slots:
         QCOMPARE(items, (QStringList{"&Open", "Open Containing &Folder", "&Copy Path",
                                      "Copy &Linux Path"}));
         QCOMPARE(m_window->TreeView1->currentIndex().data().toString(), QStringLiteral("a.txt"));
+        QVERIFY(answersArrived());
         QCOMPARE(frmFile::box()->Label1->text(), QStringLiteral("a.txt\n10 bytes"));
     }
 

@@ -168,7 +168,7 @@ private slots:
         // A new scan makes a tree of its own: the report given before still reads its own.
         fixture.file("c.txt");
         scan.run(window);
-        QCOMPARE(completed.size(), 2);
+        QTRY_COMPARE(completed.size(), 2);
         QByteArray before;
         window.reports.front()->read(0, window.reports.front()->end().byte, before);
         QVERIFY(report.toUtf8() == before);
