@@ -137,6 +137,7 @@ private slots:
         drive.hold(QStringLiteral("list"), QStringLiteral("slow"));
         frmMain* window = openFrame();
         window->Text1->setText(drive.windowsPath());
+        QVERIFY(settled());
         const int threadsBefore = DriveCall::threadsLeft();
         bool buttonShown = false;
         bool textsFit = true;
@@ -152,6 +153,7 @@ private slots:
             });
         });
         window->Command1_Click();
+        QVERIFY(settled());
         QVERIFY(buttonShown);
         QVERIFY(textsFit);
         QVERIFY(!window->isScanning());
