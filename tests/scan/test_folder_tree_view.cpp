@@ -121,7 +121,7 @@ private slots:
 
         QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, folder));
         QVERIFY(scanned.columnWidth() > view->viewport()->width());
-        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);  // its range follows a moment later
         // The whole name fits its cell: nothing is elided.
         QVERIFY(view->visualRect(folder).width() >= view->sizeHintForIndex(folder).width());
 
@@ -153,7 +153,7 @@ private slots:
 
         view->scrollToBottom();
         QTRY_VERIFY(scanned.columnWidth() >= neededWidth(view, last));
-        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);  // its range follows a moment later
 
         view->scrollToTop();
         QTRY_VERIFY(scanned.columnWidth() < neededWidth(view, last));
