@@ -14,8 +14,8 @@ namespace {
 // The length the box shows for an item: a file's size in bytes, full 64 bits. A link is listed
 // as a file: it shows the size of the file it points to, or its own when it points to no file.
 // A folder has no content of its own and shows 0, as Windows reports folder entries.
-qint64 itemLength(const QString& path) {
-    const QByteArray host = WinPath::resolve(path).hostPath();
+qint64 itemLength(const ResolvedPath& path) {
+    const QByteArray host = path.hostPath();
     if (host.isEmpty())
         throw Failure::fromNumber(ErrorNumber::FileNotFound);
     const HostItem::Facts item = HostItem::itself(host);
@@ -36,6 +36,10 @@ qint64 itemLength(const QString& path) {
 namespace modMain {
 
 QString FormatFileSize(const QString& path) {
+    return FormatFileSize(WinPath::resolve(path));
+}
+
+QString FormatFileSize(const ResolvedPath& path) {
     const qint64 n = itemLength(path);
     // 1000 itself stays in bytes; the unit is chosen before rounding, so 999,999 is "1000 kb".
     if (n > 1000) {

@@ -83,20 +83,28 @@ void IconExtracter::ShowPathIcon(QString& path) {
 }
 
 IconExtracter::PathFacts IconExtracter::lookUp(const QString& path) {
+    std::optional<ResolvedPath> resolved;
+    if (!isDriveText(path)) {
+        try {
+            resolved = WinPath::resolve(path);
+        } catch (const Failure&) {
+        }
+    }
+    return lookUp(path, resolved);
+}
+
+IconExtracter::PathFacts IconExtracter::lookUp(const QString& path,
+                                               const std::optional<ResolvedPath>& known) {
     PathFacts facts;
     if (isDriveText(path)) {
         facts.kind = PathFacts::Kind::Drive;
         facts.drive = path;
         return facts;
     }
-    ResolvedPath resolved;
-    QByteArray host;
-    try {
-        resolved = WinPath::resolve(path);
-        host = resolved.hostPath();
-    } catch (const Failure&) {
+    if (!known)
         return facts;
-    }
+    const ResolvedPath& resolved = *known;
+    const QByteArray host = resolved.hostPath();
     if (resolved.isRoot()) {
         facts.kind = PathFacts::Kind::Drive;
         facts.drive = resolved.windowsPath();

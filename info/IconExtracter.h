@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/WinPath.h"
+
+#include <optional>
+
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -31,6 +35,10 @@ public:
         QString mimeGenericIcon;
     };
     [[nodiscard]] static PathFacts lookUp(const QString& path);
+    // The same for a path resolved already, on the thread that owns the current folders
+    // (nothing: it names no item), so that the lookup on another thread reads none of them.
+    [[nodiscard]] static PathFacts lookUp(const QString& path,
+                                          const std::optional<ResolvedPath>& resolved);
     void show(const PathFacts& facts);
     // Draws the icon of the drive whose letter starts the text ("d:" or "d: [/media/usb]").
     void ShowDriveIcon(QString drive);

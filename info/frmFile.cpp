@@ -166,18 +166,24 @@ void frmFile::askFacts(const QString& file, const QString& Filename) {
     if (!m_showsWaiting)
         m_captionBeforeWait = Label1->text();
     m_waitingName = Filename;
+    // Resolved here: the thread that asks the drive reads none of the current folders.
+    std::optional<ResolvedPath> resolved;
+    try {
+        resolved = WinPath::resolve(file);
+    } catch (...) {
+    }
     m_factsAsk->ask<Facts>(
         driveOfItem(file),
-        [file] {
+        [file, resolved] {
             Facts found;
             try {
-                found.icon = IconExtracter::lookUp(file);
+                found.icon = IconExtracter::lookUp(file, resolved);
             } catch (...) {
             }
             try {
                 // A folder has no byte count of its own to show.
-                if (found.icon.kind != IconExtracter::PathFacts::Kind::Folder)
-                    found.size = modMain::FormatFileSize(file);
+                if (found.icon.kind != IconExtracter::PathFacts::Kind::Folder && resolved)
+                    found.size = modMain::FormatFileSize(*resolved);
             } catch (...) {
                 // No length for it (gone, or not a file): the caption keeps its previous text.
             }
