@@ -66,6 +66,7 @@ thread_local DriveHealth::Call* callOnThisThread = nullptr;
 }  // namespace
 
 struct DriveHealth::Call::State {
+    QByteArray drive;
     DriveRecord* record = nullptr;
     std::atomic<qint64> sinceMs{0};
     std::atomic<bool> judged{true};
@@ -107,6 +108,7 @@ bool DriveHealth::isAnswering(const QByteArray& drive) {
 
 DriveHealth::Call::Call(const QByteArray& drive, bool judged) : m_state(std::make_shared<State>()) {
     Registry& all = registry();
+    m_state->drive = drive;
     m_state->sinceMs = nowMs();
     m_state->judged = judged;
     const std::lock_guard<std::mutex> lock(all.mutex);
@@ -129,10 +131,7 @@ DriveHealth::Call::~Call() {
         record.lastAnswerMs = nowMs();
         if (record.declared) {
             record.declared = false;
-            for (const auto& [drive, each] : all.drives) {
-                if (&each == &record)
-                    answeredAgain = drive;
-            }
+            answeredAgain = m_state->drive;
         }
     }
     if (!answeredAgain.isEmpty())

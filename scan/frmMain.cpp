@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "common/DriveTexts.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
 #include "common/widgets/FormPage.h"
@@ -93,7 +94,7 @@ void frmMain::buildControls() {
     // Enter in the path box runs the scan, as the window's default button would.
     connect(Text1, &QLineEdit::returnPressed, this, &frmMain::pressDefaultButton);
     // Said inside the path box, at its right end, while its check waits on the drive.
-    m_pathWaitNotice = new QLabel(tr("Waiting for the drive\u2026 (Esc to stop)"), Text1);
+    m_pathWaitNotice = new QLabel(DriveTexts::waiting(), Text1);
     m_pathWaitNotice->setForegroundRole(QPalette::PlaceholderText);
     m_pathWaitNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pathWaitNotice->hide();
@@ -330,13 +331,7 @@ void frmMain::Command2_Click() {
         return;  // reached by its menu item in the frame's menu bar during a scan
     BrowseCommand::run(
         Text1, [this](const QString& text) { rewritePathBox(text); },
-        [this](std::function<void(bool)> then) {
-            if (isCheckingPath())
-                m_afterPathCheck = std::move(then);
-            else
-                then(true);
-        },
-        *m_readers);
+        [this](std::function<void(bool)> then) { whenPathChecked(std::move(then)); }, *m_readers);
 }
 
 void frmMain::setPathBoxColour(const QColor& colour) {
@@ -401,8 +396,7 @@ void frmMain::showPathCheck(const ResolvedPath& target, int failureNumber) {
         Command1->setEnabled(true);
         return;
     }
-    setPathBoxColour(QColor(255, 0, 0));
-    Command1->setEnabled(false);
+    showPathNotFound();
     switch (failureNumber) {
         case ErrorNumber::PathNotFound:
             break;
@@ -419,9 +413,29 @@ void frmMain::showPathCheck(const ResolvedPath& target, int failureNumber) {
 
 void frmMain::showPathDriveNotAnswering() {
     // As far as the window can tell, the folder is not there; the tooltip says why.
+    showPathNotFound();
+    Text1->setToolTip(tr("The drive that holds this folder is not answering."));
+}
+
+void frmMain::showPathNotFound() {
     setPathBoxColour(QColor(255, 0, 0));
     Command1->setEnabled(false);
-    Text1->setToolTip(tr("The drive that holds this folder is not answering."));
+}
+
+void frmMain::whenPathChecked(std::function<void(bool)> then) {
+    if (isCheckingPath())
+        m_afterPathCheck = std::move(then);
+    else
+        then(true);
+}
+
+void frmMain::giveUpPathCheck() {
+    if (!isCheckingPath())
+        return;
+    // Given up: the folder could not be found, as far as the window can tell.
+    m_pathCheck->giveUp();
+    showPathNotFound();
+    endPathCheck(false);
 }
 
 void frmMain::endPathCheck(bool answered) {
@@ -437,13 +451,7 @@ bool frmMain::isCheckingPath() const {
 }
 
 void frmMain::giveUpWaits(bool tell) {
-    if (isCheckingPath()) {
-        // Given up: the folder could not be found, as far as the window can tell.
-        m_pathCheck->giveUp();
-        setPathBoxColour(QColor(255, 0, 0));
-        Command1->setEnabled(false);
-        endPathCheck(false);
-    }
+    giveUpPathCheck();
     stopScan();
     stopSave(tell);
     if (frmFile::isLoaded())

@@ -162,6 +162,14 @@ private:
     // the failure number.
     void showPathCheck(const ResolvedPath& target, int failureNumber);
     void showPathDriveNotAnswering();
+    // Red, the scan button off: the folder is not there as far as the window can tell.
+    void showPathNotFound();
+    // Calls `then` once the path check of the box's text has answered (at once when none
+    // waits), with false when the check was given up instead.
+    void whenPathChecked(std::function<void(bool)> then);
+    // Gives up a check that waits on its drive: the folder counts as not found, and what waited
+    // for the check stops.
+    void giveUpPathCheck();
     // Ends the path check's wait: the steps waiting for it (Enter, a scan) go on, or stop.
     void endPathCheck(bool answered);
     // Enter in the path box or the tree: the scan button's click, once the check has answered.

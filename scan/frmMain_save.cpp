@@ -4,6 +4,7 @@
 #include "platform/DriveAsk.h"
 #include "platform/DriveHealth.h"
 #include "scan/SaveInProgress.h"
+#include "common/DriveTexts.h"
 #include "common/widgets/MessageBoxes.h"
 #include "scan/ReportView.h"
 #include "scan/SaveDialog.h"
@@ -108,7 +109,7 @@ void frmMain::mnuFileSaveInfo_Click() {
             const QString shown = m_save->shownName;
             endSave(QString());
             MessageBoxes::inform(
-                tr("The drive that holds %1 is not answering.").arg(shown) + u'\n' +
+                DriveTexts::notAnswering(shown) + u'\n' +
                 (notPlaced ? tr("The results were not saved.")
                            : tr("It is not known whether the results were saved.")));
         });

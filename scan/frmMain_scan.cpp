@@ -2,6 +2,7 @@
 // the folder tree and summarises it in the results report.
 #include "frmMain.h"
 
+#include "common/DriveTexts.h"
 #include "common/widgets/MessageBoxes.h"
 #include "platform/CurrentFolder.h"
 #include "platform/DriveAsk.h"
@@ -37,10 +38,7 @@ public:
     QString pathBoxText() const override { return m_window.Text1->text(); }
     void writePathBox(const QString& text) override { m_window.rewritePathBox(text); }
     void whenPathChecked(std::function<void(bool)> then) override {
-        if (m_window.isCheckingPath())
-            m_window.m_afterPathCheck = std::move(then);
-        else
-            then(true);
+        m_window.whenPathChecked(std::move(then));
     }
     // The folder just walked: its check is known without asking the drive again.
     void writeScannedPath(const QString& path) override {
@@ -124,12 +122,7 @@ void frmMain::stopScan() {
     if (!isScanning())
         return;
     // A scan still waiting for its path check stops with the check.
-    if (isCheckingPath()) {
-        m_pathCheck->giveUp();
-        setPathBoxColour(QColor(255, 0, 0));
-        Command1->setEnabled(false);
-        endPathCheck(false);
-    }
+    giveUpPathCheck();
     m_scan->stop();
 }
 
@@ -146,7 +139,7 @@ void frmMain::showScanFailure() {
     };
     if (failure.number() == ErrorNumber::DriveNotAnswering) {
         MessageBoxes::inform(
-            tr("The drive that holds %1 is not answering.").arg(m_scan->scanPath()));
+            DriveTexts::notAnswering(m_scan->scanPath()));
         return;
     }
     if (ScanFailureText::hasOwnSentence(failure))
