@@ -363,6 +363,7 @@ void frmMain::Text1_Change() {
     // The test of the folder may wait on its drive: the box keeps its colour until the answer
     // for the text it still holds comes; an answer for an older text is dropped.
     const QByteArray drive = DriveHealth::driveOf(target.hostPath());
+    const quint64 asked = nextPathCheck();
     m_pathCheck->ask<int>(
         drive,
         [target, entryCheck = m_entryCheck] {
@@ -372,11 +373,11 @@ void frmMain::Text1_Change() {
                 return int(ErrorNumber::PathNotFound);
             }
         },
-        [this, text, target](int failureNumber) {
+        [this, text, target, asked](int failureNumber) {
             if (Text1->text() != text)
                 return;
             m_lastPathAnswer = {text, target, failureNumber, true};
-            showPathCheck(target, failureNumber);
+            showPathCheck(target, failureNumber, asked);
             endPathCheck(true);
         },
         [this, text] {
@@ -387,10 +388,23 @@ void frmMain::Text1_Change() {
         });
 }
 
-void frmMain::showPathCheck(const ResolvedPath& target, int failureNumber) {
+quint64 frmMain::nextPathCheck() {
+    static quint64 checks = 0;
+    return ++checks;
+}
+
+void frmMain::showPathCheck(const ResolvedPath& target, int failureNumber, quint64 asked) {
+    // The program has one current folder: of the checks of all windows, the one asked last
+    // sets it, whichever answer comes last.
+    static quint64 lastCurrent = 0;
+    if (asked == 0)
+        asked = nextPathCheck();
     Text1->setToolTip(QString());
     if (failureNumber == 0) {
-        CurrentFolder::changeTo(target);
+        if (asked > lastCurrent) {
+            lastCurrent = asked;
+            CurrentFolder::changeTo(target);
+        }
         setCaption(Text1->text());
         setPathBoxColour(QColor(255, 255, 255));
         Command1->setEnabled(true);

@@ -160,7 +160,9 @@ private:
     void setPathBoxColour(const QColor& colour);
     // The path check's outcome for the box's text: 0 when the folder may become current, else
     // the failure number.
-    void showPathCheck(const ResolvedPath& target, int failureNumber);
+    // `asked` orders the checks of every window (nextPathCheck when the check began; 0: now).
+    void showPathCheck(const ResolvedPath& target, int failureNumber, quint64 asked = 0);
+    [[nodiscard]] static quint64 nextPathCheck();
     void showPathDriveNotAnswering();
     // Red, the scan button off: the folder is not there as far as the window can tell.
     void showPathNotFound();
