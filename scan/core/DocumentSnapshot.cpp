@@ -1,77 +1,51 @@
 #include "DocumentSnapshot.h"
 
+#include "scan/core/ComposeRing.h"
 #include "scan/core/ThreadPolicy.h"
 
-#include <algorithm>
-#include <deque>
-#include <vector>
+#include <memory>
 
 namespace {
 
-// What a reader of the snapshot has read so far, and the pieces composed ahead of it.
-struct Reading {
-    PieceTree pieces;
-    const ThreadPolicy* threads;
-    qint64 offset = 0;  // where the next piece to compose starts
-    std::deque<QByteArray> ready;
-    // Pieces handed out, kept shared until their reader lets them go: their memory, faulted in
-    // already, takes the next pieces (a save would otherwise touch as much fresh memory as it
-    // writes).
-    std::deque<QByteArray> handedOut;
-    std::vector<QByteArray> spare;
+// A text worth a search on helpers is worth composing on them: a small one (a copy of a few
+// lines) is composed by its reader alone.
+int helpersFor(qint64 bytes, const ThreadPolicy& threads) {
+    return bytes < ThreadPolicy::bytesPerFindPart ? 0 : threads.findParts(bytes);
+}
 
-    void takeBackFreed() {
-        for (auto it = handedOut.begin(); it != handedOut.end();) {
-            if (it->isDetached()) {
-                it->resize(0);  // keeps its memory
-                spare.push_back(std::move(*it));
-                it = handedOut.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+// A reader of the snapshot: its pieces composed on helpers a few ahead of it, so that a save
+// writes one piece while the next ones are being composed.
+class Reading {
+public:
+    Reading(PieceTree pieces, const ThreadPolicy& threads)
+        : m_pieces(std::move(pieces)),
+          // The reader holds the piece it was given until its next one is handed over.
+          m_ring(std::size_t((m_pieces.counts().bytes + DocumentSnapshot::bytesPerPiece - 1) /
+                             DocumentSnapshot::bytesPerPiece),
+                 "report-save", helpersFor(m_pieces.counts().bytes, threads), threads,
+                 [this] { return composer(); }, 1) {}
 
     QByteArray next() {
-        takeBackFreed();
-        if (ready.empty())
-            composeAhead();
-        if (ready.empty())
-            return {};
-        QByteArray piece = std::move(ready.front());
-        ready.pop_front();
-        handedOut.push_back(piece);
-        return piece;
+        const QByteArray* piece = m_ring.next();
+        return piece == nullptr ? QByteArray() : *piece;
     }
 
-    // Composes the next pieces, several at once on helpers when much is left, so that a save
-    // waits on the drive rather than on the composing.
-    void composeAhead() {
-        const qint64 left = pieces.counts().bytes - offset;
-        const int count = std::clamp(threads->findParts(left), 1, ThreadPolicy::maxHelpers);
-        std::vector<QByteArray> batch(static_cast<std::size_t>(count));
-        for (QByteArray& piece : batch) {
-            if (spare.empty())
-                break;
-            piece = std::move(spare.back());
-            spare.pop_back();
-        }
-        const qint64 start = offset;
-        threads->runParts("report-save", count, [&](int part) {
-            pieces.read(start + part * DocumentSnapshot::bytesPerPiece,
-                        DocumentSnapshot::bytesPerPiece, batch[std::size_t(part)]);
-        });
-        for (QByteArray& piece : batch) {
-            offset += piece.size();
-            if (!piece.isEmpty())
-                ready.push_back(std::move(piece));
-        }
+private:
+    ComposeRing<QByteArray>::Composer composer() const {
+        return [this](std::size_t number, QByteArray& piece) {
+            piece.resize(0);  // keeps its memory, unless a reader still holds it
+            m_pieces.read(qint64(number) * DocumentSnapshot::bytesPerPiece,
+                          DocumentSnapshot::bytesPerPiece, piece);
+        };
     }
+
+    const PieceTree m_pieces;
+    ComposeRing<QByteArray> m_ring;
 };
 
 }  // namespace
 
 std::function<QByteArray()> DocumentSnapshot::pieces() const {
-    auto reading = std::make_shared<Reading>(Reading{m_pieces, &ThreadPolicy::standard()});
+    auto reading = std::make_shared<Reading>(m_pieces, ThreadPolicy::standard());
     return [reading] { return reading->next(); };
 }
