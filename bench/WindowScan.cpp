@@ -272,7 +272,14 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     frmMain* window = frmMDI::instance()->scanWindows().primaryIfOpen();
     const QString scanPath = WinPath::fromHost(QFile::encodeName(treePath));
     window->Text1->setText(scanPath);
-    QCoreApplication::processEvents();
+    // The path box is checked on a helper: Enter is pressed once its answer is in, as a person
+    // presses it after the box has turned from red.
+    QTimer checking;
+    checking.start(5);
+    do
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (window->isCheckingPath());
+    checking.stop();
     tell("base_peak_bytes", double(BenchSupport::peakMemoryBytes()));
 
     // The caption's changes, to find its longest pause.

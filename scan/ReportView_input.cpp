@@ -363,17 +363,17 @@ void ReportView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    qint64 target = at;
     if (move) {
-        // Taken from where it was first; a place after it moves back by as much.
+        // One undo step, and the bytes as the box holds them (a name that is not UTF-8 too).
         const qint64 from = selectionStart();
         const qint64 taken = selectionEnd() - from;
-        edit(from, taken, {});
-        if (target > from)
-            target -= taken;
+        const qint64 target = at > from ? at - taken : at;
+        afterChange(m_document.move(from, taken, at));
+        setSelection(target, target + taken);
+    } else {
+        edit(at, 0, text);
+        setSelection(at, at + text.size());
     }
-    edit(target, 0, text);
-    setSelection(target, target + text.size());
     // A move within the box is done here: the drag's source must not take the text away again.
     event->setDropAction(move ? Qt::CopyAction : event->proposedAction());
     event->accept();

@@ -25,6 +25,7 @@ packages=(
     libfuse3-dev fuse3                  # the tests' drive that stops answering on command
     pkgconf                             # ... which the build finds fuse3 with
     dbus-bin dbus-daemon at-spi2-core python3-pyatspi  # the screen-reader test's bus and reader
+    qt6ct                               # a dark desktop palette for the results box test
 )
 
 missing=()

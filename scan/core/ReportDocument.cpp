@@ -62,15 +62,37 @@ ReportDocument::Change ReportDocument::replace(qint64 position, qint64 length, Q
         after = after.inserted(position,
                                Piece::added(m_added.add(utf8.data(), utf8.size()), utf8.size()));
     const bool typed = typing == Typing::Yes;
-    m_redo.clear();
     Step* last = m_undo.empty() ? nullptr : &m_undo.back();
     if (typed && length == 0 && last != nullptr && last->typing &&
         last->change.position + last->change.added == position) {
+        m_redo.clear();
         last->after = after;
         last->change.added += utf8.size();
-    } else {
-        m_undo.push_back(Step{m_text, after, change, typed});
+        m_text = std::move(after);
+        ++m_revision;
+        return change;
     }
+    return record(std::move(after), change, typed);
+}
+
+ReportDocument::Change ReportDocument::move(qint64 from, qint64 length, qint64 to) {
+    from = std::clamp<qint64>(from, 0, this->length());
+    length = std::clamp<qint64>(length, 0, this->length() - from);
+    to = std::clamp<qint64>(to, 0, this->length());
+    if (length == 0 || (to >= from && to <= from + length))
+        return Change{to, 0, 0};
+    const QByteArray moved = text(from, length);
+    const qint64 target = to > from ? to - length : to;
+    const PieceTree after = m_text.removed(from, length).inserted(
+        target, Piece::added(m_added.add(moved.constData(), moved.size()), moved.size()));
+    const qint64 start = std::min(from, to);
+    const qint64 end = std::max(from + length, to);
+    return record(after, Change{start, end - start, end - start}, false);
+}
+
+ReportDocument::Change ReportDocument::record(PieceTree after, const Change& change, bool typed) {
+    m_redo.clear();
+    m_undo.push_back(Step{m_text, after, change, typed});
     m_text = std::move(after);
     ++m_revision;
     return change;

@@ -58,6 +58,10 @@ public:
     Change insert(qint64 position, QByteArrayView utf8, Typing typing = Typing::No);
     Change remove(qint64 position, qint64 length);
     Change replace(qint64 position, qint64 length, QByteArrayView utf8, Typing typing = Typing::No);
+    // Moves the text [from, from + length) to `to` (a place in the text as it is before the move),
+    // in one undo step; the change covers both places. A place within the text moved, or at
+    // either of its ends, changes nothing.
+    Change move(qint64 from, qint64 length, qint64 to);
 
     [[nodiscard]] bool canUndo() const { return !m_undo.empty(); }
     [[nodiscard]] bool canRedo() const { return !m_redo.empty(); }
@@ -82,6 +86,8 @@ private:
     enum class Direction { Back, Forward };
 
     void reset(PieceTree text);
+    // Makes `after` the text, an undo step of its own.
+    Change record(PieceTree after, const Change& change, bool typed);
     // Undoes (back) or redoes the last step of `from` and moves it onto `to`.
     std::optional<Change> moveStep(std::vector<Step>& from, std::vector<Step>& to,
                                    Direction direction);

@@ -21,30 +21,8 @@ stage=$1
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 
-if [[ -z ${FOLDERTREK_OWN_SESSION_BUS:-} ]]; then
-    missing=()
-    for tool in Xvfb xauth openbox xdotool xprop xwininfo dbus-run-session dbus-send; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
-    done
-    "$python" -c 'import pyatspi' 2>/dev/null || missing+=("pyatspi")
-    if ((${#missing[@]})); then
-        echo "SKIPPED: this test needs ${missing[*]} (packages xvfb, xauth, openbox, xdotool," \
-            "x11-utils, dbus, python3-pyatspi, at-spi2-core)."
-        exit 77
-    fi
-    if ! dbus-run-session -- true 2>/dev/null; then
-        echo "SKIPPED: no session bus could be started (dbus-run-session failed)."
-        exit 77
-    fi
-    # A runtime folder of the session's own: the accessibility bus puts its socket there, and
-    # another session's bus of the same user must not take it away.
-    runtime=$(mktemp -d "${TMPDIR:-/tmp}/foldertrek-atspi-runtime.XXXXXX")
-    chmod 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime FOLDERTREK_OWN_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
-    status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
+# shellcheck source=reader-session.sh
+source "$here/reader-session.sh" "$@"
 
 bin="$stage/usr/local/bin"
 # shellcheck source=session-test.sh

@@ -46,3 +46,19 @@ scan_typed_fixture() {
     xs_wait_until "$seconds" "the scan to end" xs_title_is "$frame" 'Foldertrek - [T:\fixture]' ||
         fail "the scan did not end"
 }
+
+file_exists() { [[ -f $1 ]]; }
+
+# The save dialog that was just asked for: a name alone saves in the scanned folder, which it
+# opens in; the report is there once the dialog has closed.
+save_in_dialog() {
+    local saved=$1
+    xs_wait_for_window 30 '^Save Information$' || fail "no save dialog"
+    local dialog=$XS_WINDOW
+    xs_activate 30 "$dialog" || fail "the save dialog cannot be activated"
+    xdotool type --delay 30 "${saved##*/}"
+    xdotool key Return
+    xs_wait_until 30 "the report to be saved" file_exists "$saved" || fail "nothing saved"
+    xs_wait_until 30 "the save dialog to close" xs_window_gone "$dialog" ||
+        fail "the save dialog stays"
+}

@@ -8,6 +8,7 @@
 #include "scan/core/ReportDocument.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -21,10 +22,10 @@ public:
     DocumentOracle(ReportDocument& document, QByteArray text, Draw draw, void* source)
         : m_document(document), m_text(std::move(text)), m_draw(draw), m_source(source) {}
 
-    // One random step: an insertion (typed or not), a removal, a replacement, an undo, a redo or
-    // a snapshot read back later. Returns the first difference found, empty when none.
+    // One random step: an insertion (typed or not), a removal, a replacement, a move (a drag in
+    // the box), an undo, a redo or a snapshot read back later. Returns the first difference found, empty when none.
     std::string step() {
-        switch (below(9)) {
+        switch (below(10)) {
             case 0:
             case 1:
                 return edit(boundary(), 0, randomText(), ReportDocument::Typing::Yes);
@@ -44,6 +45,10 @@ public:
                 return undoOrRedo(true);
             case 7:
                 return undoOrRedo(false);
+            case 8: {
+                const qint64 from = boundary();
+                return move(from, boundaryFrom(from) - from, boundary());
+            }
             default:
                 m_snapshots.push_back({m_document.snapshot(), m_text});
                 return checkSnapshot(m_snapshots[below(quint32(m_snapshots.size()))]);
@@ -147,6 +152,24 @@ private:
             m_before.push_back(m_textBefore);
         }
         m_lastTypedEnd = typing == ReportDocument::Typing::Yes ? from + text.size() : -1;
+        m_textBefore = m_text;
+        return check();
+    }
+
+    std::string move(qint64 from, qint64 length, qint64 to) {
+        const ReportDocument::Change change = m_document.move(from, length, to);
+        if (length == 0 || (to >= from && to <= from + length))
+            return change.removed == 0 && change.added == 0 ? check() : "a move that did nothing";
+        const QByteArray moved = m_text.mid(from, length);
+        m_text.remove(from, length);
+        m_text.insert(to > from ? to - length : to, moved);
+        const qint64 start = std::min(from, to);
+        if (change.position != start || change.removed != change.added ||
+            change.removed != std::max(from + length, to) - start)
+            return "the change of a move";
+        m_undone.clear();
+        m_before.push_back(m_textBefore);  // one undo step
+        m_lastTypedEnd = -1;
         m_textBefore = m_text;
         return check();
     }
