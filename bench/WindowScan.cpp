@@ -412,6 +412,21 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
 
     timeTheTree(window->TreeView1, treePaints);
     saveShot(shotsFolder, QStringLiteral("tree"));
+
+    // What the save is measured against: the same text held whole and written at once, as a box
+    // that holds its text saves it (last, since it takes the report's size in memory).
+    QByteArray whole;
+    whole.reserve(snapshot->length());
+    const auto pieces = snapshot->pieces();
+    for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
+        whole += piece;
+    saveClock.start();
+    const QString wholeFailure =
+        SafeFileWriter::write(WinPath::fromHost(QFile::encodeName(savePath)), whole);
+    tell("save_whole_text_s", saveClock.nsecsElapsed() / 1e9);
+    if (!wholeFailure.isEmpty())
+        tell("save", QStringLiteral("FAILED as a whole text: ") + wholeFailure);
+    QFile::remove(savePath);
     return 0;
 }
 

@@ -12,6 +12,10 @@
 //   find runs three times each round and the ratio uses its best; the peak memory is the
 //   program's VmHWM.
 //
+// At the end: the growth from one tree to the next, and a table of the targets against what was
+// measured (the results box's figures, from one scan of the largest tree in a window on the
+// offscreen platform: the keys, a find and Save Results against the same text written whole).
+//
 // Usage: window_scan_bench [--real-session [--program FILE]] [--rounds N] [--cold]
 //                          [--shots FOLDER] TREE [TREE ...]
 //   TREE: a folder to scan, for example a corpus made by make_corpus (smallest first).
@@ -35,7 +39,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -83,6 +89,10 @@ struct TreeResult {
     double nodes = 0;
     double scanSeconds = 0;
     double peak = 0;
+    double share = 0;       // the scan's median time against find's
+    double worstShare = 0;  // the slowest round's
+    double report = 0;      // bytes
+    QMap<QString, QString> window;  // the box's figures at the end of the report
 };
 
 void printRound(int number, const Round& r) {
@@ -178,7 +188,10 @@ bool runTree(const QString& tree, int rounds, bool cold, const QString& shots,
                 first.window.value("tree_page_ms").toDouble(),
                 qPrintable(first.window.value("tree_column_px")));
     std::fflush(stdout);
-    results << TreeResult{tree, first.nodes(), median(scan), median(peak)};
+    results << TreeResult{tree,           first.nodes(),
+                          median(scan),   median(peak),
+                          median(scanShare), *std::max_element(scanShare.begin(), scanShare.end()),
+                          first.report(), first.window};
     return true;
 }
 
@@ -259,11 +272,17 @@ bool runRealTree(RealSession& session, const QString& tree, const Options& optio
         qPrintable(BenchSupport::megabytes(median(peak))), median(peakShare),
         qPrintable(BenchSupport::megabytes(first.report())));
     std::fflush(stdout);
-    results << TreeResult{tree, first.walk.value("nodes").toDouble(), median(scan), median(peak)};
+    results << TreeResult{tree,         first.walk.value("nodes").toDouble(),
+                          median(scan), median(peak),
+                          median(share), worst,
+                          first.report(), {}};
     return true;
 }
 
-void printGrowth(const QList<TreeResult>& results) {
+// Prints the growth from each tree to the next; returns the largest per tenfold step in time
+// and in memory (0 when no two trees are far enough apart).
+std::pair<double, double> printGrowth(const QList<TreeResult>& results) {
+    std::pair<double, double> largest{0, 0};
     for (qsizetype i = 1; i < results.size(); ++i) {
         const TreeResult& a = results[i - 1];
         const TreeResult& b = results[i];
@@ -278,7 +297,73 @@ void printGrowth(const QList<TreeResult>& results) {
             qPrintable(QFileInfo(a.tree).fileName()), qPrintable(QFileInfo(b.tree).fileName()),
             b.nodes / a.nodes, time, memory, std::pow(time, 1 / steps),
             std::pow(memory, 1 / steps));
+        largest.first = std::max(largest.first, std::pow(time, 1 / steps));
+        largest.second = std::max(largest.second, std::pow(memory, 1 / steps));
     }
+    return largest;
+}
+
+// The targets and what was measured against them, a row each; the box's figures are those of
+// the largest tree.
+bool printTargets(const QList<TreeResult>& results, std::pair<double, double> growth) {
+    std::printf("\n### Targets\n\n| | measured | target | met |\n|---|---|---|---|\n");
+    bool allMet = true;
+    const auto row = [&allMet](const QString& what, const QString& measured,
+                               const QString& target, bool met) {
+        std::printf("| %s | %s | %s | %s |\n", qPrintable(what), qPrintable(measured),
+                    qPrintable(target), met ? "yes" : "NO");
+        allMet = allMet && met;
+    };
+    using BenchSupport::megabytes;
+    for (const TreeResult& r : results) {
+        const double limit = 0.35 * r.report + 100e6;
+        row(QStringLiteral("whole scan, %1").arg(QFileInfo(r.tree).fileName()),
+            QStringLiteral("%1x find (slowest round %2x), peak %3")
+                .arg(r.share, 0, 'f', 2)
+                .arg(r.worstShare, 0, 'f', 2)
+                .arg(megabytes(r.peak)),
+            QStringLiteral("≤ 0.30x, every round ≤ 0.35x; peak ≤ %1").arg(megabytes(limit)),
+            r.share <= 0.30 && r.worstShare <= 0.35 && r.peak <= limit);
+    }
+    const TreeResult& largest = results.last();
+    const QMap<QString, QString>& box = largest.window;
+    const QString name = QFileInfo(largest.tree).fileName();
+    const auto figure = [&box](const char* key) { return box.value(key).toDouble(); };
+    const double slowestKey = std::max({figure("box_end_ms"), figure("box_pagedown_ms"),
+                                        figure("box_click_ms"), figure("typing_ms")});
+    row(QStringLiteral("Ctrl+End, PageDown, a click, a key at the end, %1").arg(name),
+        QStringLiteral("%1, %2, %3, %4 ms")
+            .arg(figure("box_end_ms"), 0, 'f', 1)
+            .arg(figure("box_pagedown_ms"), 0, 'f', 1)
+            .arg(figure("box_click_ms"), 0, 'f', 1)
+            .arg(figure("typing_ms"), 0, 'f', 1),
+        QStringLiteral("each ≤ 16 ms"), !box.isEmpty() && slowestKey <= 16);
+    const bool saved = box.value("save") == QLatin1String("every byte written");
+    row(QStringLiteral("Save Results to tmpfs, %1").arg(name),
+        QStringLiteral("%1 s (the text held whole and written at once: %2 s), %3; peak grew %4")
+            .arg(figure("save_s"), 0, 'f', 3)
+            .arg(figure("save_whole_text_s"), 0, 'f', 3)
+            .arg(box.value("save"))
+            .arg(megabytes(figure("save_peak_growth_bytes"))),
+        QStringLiteral("no slower than the whole text; peak ≤ the scan's + 50 MB"),
+        saved && figure("save_s") <= figure("save_whole_text_s") &&
+            figure("save_peak_growth_bytes") <= 50e6);
+    const QString find = box.value("find");
+    const QRegularExpressionMatch paints =
+        QRegularExpression(QStringLiteral("(\\d+) paints meanwhile")).match(find);
+    row(QStringLiteral("find of a name near the end, %1").arg(name),
+        QStringLiteral("%1 s (%2)").arg(figure("find_s"), 0, 'f', 3).arg(find),
+        QStringLiteral("≤ 1 s, the window painting meanwhile"),
+        find.startsWith(QLatin1String("found")) && figure("find_s") <= 1 &&
+            paints.hasMatch() && paints.captured(1).toInt() > 0);
+    if (growth.first > 0)
+        row(QStringLiteral("growth per tenfold step"),
+            QStringLiteral("time x%1, memory x%2")
+                .arg(growth.first, 0, 'f', 1)
+                .arg(growth.second, 0, 'f', 1),
+            QStringLiteral("≤ 11x each"), growth.first <= 11 && growth.second <= 11);
+    std::printf("\n%s\n", allMet ? "every target met" : "SOME TARGETS NOT MET");
+    return allMet;
 }
 
 }  // namespace
@@ -346,12 +431,15 @@ int main(int argc, char** argv) {
             if (!runRealTree(session, tree, options, results))
                 return 1;
         }
+        // The box's figures come from one scan in a window of this process's own.
+        results.last().window =
+            BenchSupport::runChild({QStringLiteral("--window"), results.last().tree});
     } else {
         for (const QString& tree : options.trees) {
             if (!runTree(tree, options.rounds, options.cold, options.shots, results))
                 return 1;
         }
     }
-    printGrowth(results);
+    printTargets(results, printGrowth(results));
     return 0;
 }
