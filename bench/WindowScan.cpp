@@ -397,36 +397,43 @@ int inWindow(const QString& treePath, const QString& shotsFolder, bool scanOnly)
     const QString saveFolder =
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString savePath = saveFolder + QStringLiteral("/window_scan_bench-save.txt");
-    const double peakBeforeSave = BenchSupport::peakMemoryBytes();
-    QElapsedTimer saveClock;
-    saveClock.start();
+    const QString saveName = WinPath::fromHost(QFile::encodeName(savePath));
     const SharedTextSnapshot snapshot = box->snapshot();
-    const QString failure =
-        SafeFileWriter::write(WinPath::fromHost(QFile::encodeName(savePath)), snapshot->pieces());
-    tell("save_s", saveClock.nsecsElapsed() / 1e9);
-    tell("save", failure.isEmpty() && QFileInfo(savePath).size() == snapshot->length()
-                     ? QStringLiteral("every byte written")
-                     : QStringLiteral("FAILED: ") + failure);
+    QString saved = QStringLiteral("every byte written");
+    const auto timeSave = [&](const char* what, const std::function<QString()>& save) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString failure = save();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (!failure.isEmpty() || QFileInfo(savePath).size() != snapshot->length())
+            saved = QStringLiteral("FAILED %1: %2").arg(QLatin1String(what), failure);
+        QFile::remove(savePath);
+        return seconds;
+    };
+    const auto fromTheBox = [&] { return SafeFileWriter::write(saveName, snapshot->pieces()); };
+    const double peakBeforeSave = BenchSupport::peakMemoryBytes();
+    double boxSave = timeSave("from the box", fromTheBox);
     tell("save_peak_growth_bytes", BenchSupport::peakMemoryBytes() - peakBeforeSave);
-    QFile::remove(savePath);
 
     timeTheTree(window->TreeView1, treePaints);
     saveShot(shotsFolder, QStringLiteral("tree"));
 
     // What the save is measured against: the same text held whole and written at once, as a box
-    // that holds its text saves it (last, since it takes the report's size in memory).
+    // that holds its text saves it (last, since it takes the report's size in memory). Each is
+    // timed twice, turn about, and the faster counts: the first write to a memory file system
+    // may wait for the host to free the memory it takes.
     QByteArray whole;
     whole.reserve(snapshot->length());
     const auto pieces = snapshot->pieces();
     for (QByteArray piece = pieces(); !piece.isEmpty(); piece = pieces())
         whole += piece;
-    saveClock.start();
-    const QString wholeFailure =
-        SafeFileWriter::write(WinPath::fromHost(QFile::encodeName(savePath)), whole);
-    tell("save_whole_text_s", saveClock.nsecsElapsed() / 1e9);
-    if (!wholeFailure.isEmpty())
-        tell("save", QStringLiteral("FAILED as a whole text: ") + wholeFailure);
-    QFile::remove(savePath);
+    const auto asAWhole = [&] { return SafeFileWriter::write(saveName, whole); };
+    double wholeSave = timeSave("as a whole text", asAWhole);
+    boxSave = std::min(boxSave, timeSave("from the box", fromTheBox));
+    wholeSave = std::min(wholeSave, timeSave("as a whole text", asAWhole));
+    tell("save_s", boxSave);
+    tell("save_whole_text_s", wholeSave);
+    tell("save", saved);
     return 0;
 }
 
