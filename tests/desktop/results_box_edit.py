@@ -34,6 +34,14 @@ def key(*keys):
     xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
 
 
+def program_windows():
+    """The program's windows on the screen (a context menu is one of its own, and it is not a
+    child of the program in the reader's tree)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "foldertrek"],
+                           capture_output=True, text=True)
+    return set(found.stdout.split())
+
+
 class Box:
     def __init__(self, accessible, scale):
         self.text = accessible.queryText()
@@ -64,6 +72,13 @@ class Box:
         xdotool("mousemove", x, y)
         time.sleep(0.15)
         xdotool("click", "--repeat", repeat, "--delay", "80", button)
+
+    def context_menu(self, offset):
+        """Opens the context menu on a character and waits for it to show."""
+        before = program_windows()
+        self.click(offset, "middle", button=3)
+        if not wait_for(lambda: program_windows() - before, 10):
+            raise StepFailed(f"no context menu on character {offset}")
 
     def drag(self, start, end, start_where="start", end_where="start"):
         """Presses at one character, moves in steps to the other and lets go there."""
@@ -180,22 +195,16 @@ def run(box):
     deep = report.find("\\deep\n") + 1
     box.click(deep + 1, "middle", repeat=2)
     expect(box, "the word to cut chosen", report, (deep, deep + 4))
-    box.click(deep + 1, "middle", button=3)
-    time.sleep(0.6)
+    box.context_menu(deep + 1)
     key("t")
     cut = report[:deep] + report[deep + 4:]
     expect(box, "Cut from the context menu", cut)
     key("ctrl+End")
-    x, y = box.point(len(cut) - 1, "middle")
-    xdotool("mousemove", x, y)
-    time.sleep(0.15)
-    xdotool("click", 3)
-    time.sleep(0.6)
+    box.context_menu(len(cut) - 1)
     key("p")
     edited = cut + "deep"
     expect(box, "Paste from the context menu", edited)
-    box.click(len(edited) - 2, "middle", button=3)
-    time.sleep(0.6)
+    box.context_menu(len(edited) - 2)
     key("Up", "Return")
     expect(box, "Select All from the context menu", edited, (0, len(edited)))
     key("ctrl+End")
