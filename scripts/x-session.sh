@@ -125,11 +125,16 @@ xs_title() { xdotool getwindowname "$1" 2>/dev/null; }
 
 # xs_wait_for_window SECONDS REGEX: waits for a visible window whose title matches; its id is
 # left in XS_WINDOW.
+# The window is taken from the same look that found it: while the window manager frames a new
+# window it may be unmapped for a moment, and a second look would find nothing.
 xs_wait_for_window() {
-    xs_wait_until "$1" "a window titled like '$2'" xs_has_window "$2" || return 1
-    XS_WINDOW=$(xs_window_named "$2")
+    XS_WINDOW=
+    xs_wait_until "$1" "a window titled like '$2'" xs_take_window "$2"
 }
-xs_has_window() { [[ -n $(xs_windows_named "$1") ]]; }
+xs_take_window() {
+    XS_WINDOW=$(xs_windows_named "$1" | head -n 1)
+    [[ -n $XS_WINDOW ]]
+}
 
 # True while a window of the class shows as a splash screen.
 xs_splash_visible() {
