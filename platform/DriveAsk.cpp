@@ -53,14 +53,18 @@ void DriveAsk::askErased(const QByteArray& drive, std::function<void()> work,
 }
 
 void DriveAsk::giveUp() {
-    if (!m_current)
-        return;
-    m_current.reset();
+    if (m_current)
+        endQuestion();
+}
+
+std::unique_ptr<DriveAsk::Question> DriveAsk::endQuestion() {
+    std::unique_ptr<Question> question = std::move(m_current);
     m_currentCall = nullptr;
     --waitingQuestions;
     m_watch.stop();
     m_moment.stop();
     emit waitEnded();
+    return question;
 }
 
 void DriveAsk::watch() {
@@ -107,12 +111,7 @@ void DriveAsk::callReturned(DriveCall* call, const QByteArray& drive) {
 }
 
 void DriveAsk::finish(bool answered) {
-    const std::unique_ptr<Question> question = std::move(m_current);
-    m_currentCall = nullptr;
-    --waitingQuestions;
-    m_watch.stop();
-    m_moment.stop();
-    emit waitEnded();
+    const std::unique_ptr<Question> question = endQuestion();
     // Last: the answer may ask the next question, or close the asker's window.
     if (answered)
         question->answer();

@@ -68,6 +68,8 @@ private:
                    std::function<void()> answer, std::function<void()> notAnswering);
     void start();
     void finish(bool answered);
+    // Ends the current question's wait, handing the question back.
+    std::unique_ptr<Question> endQuestion();
     void watch();
     void callReturned(DriveCall* call, const QByteArray& drive);
 

@@ -219,7 +219,7 @@ void frmMain::writePathBox(const QString& text) {
 }
 
 void frmMain::rewritePathBox(const QString& text) {
-    const PathAnswer known = m_lastPathAnswer;
+    const PathAnswer& known = m_lastPathAnswer;
     // The text is resolved again (the drives may have changed since); only the drive's answer
     // for the same folder is taken over.
     bool sameFolder = false;
@@ -229,9 +229,9 @@ void frmMain::rewritePathBox(const QString& text) {
     }
     if (known.valid && sameFolder && known.text == text && Text1->text() == text &&
         !isCheckingPath()) {
-        showPathCheck(known.target, known.failureNumber);
-        if (Text1->text() == text)
-            m_lastPathAnswer = known;
+        // A copy: showing it may empty the box, which forgets the answer.
+        const PathAnswer answer = known;
+        showPathCheck(answer.target, answer.failureNumber);
         return;
     }
     writePathBox(text);

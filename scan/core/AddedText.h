@@ -22,10 +22,6 @@ public:
 
     // Copies text in; it follows the bytes added last in the same block when it fits there.
     [[nodiscard]] Span add(const char* text, qint64 length);
-    // True when the bytes added last end at `end` of `block`, so that more may follow them.
-    [[nodiscard]] bool endsAt(const Block* block, qint64 end) const {
-        return block == m_block.get() && end == m_used;
-    }
     // Drops the block being filled, so that nothing added from now on follows what is in it.
     void startNewBlock() {
         m_block.reset();

@@ -54,10 +54,8 @@ run_case() {
         XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         QT_QPA_PLATFORM=xcb "${always[@]}" "$bin/foldertrek" "$work/drive/fixture"
     local program=$XS_PID
-    xs_wait_for_window 120 '^Foldertrek - \[T:\\fixture\]$' || fail "no frame on the folder"
+    frame_ready '^Foldertrek - \[T:\\fixture\]$'
     local frame=$XS_WINDOW
-    xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
-    xs_activate 30 "$frame" || fail "the frame cannot be activated"
     scan_typed_fixture "$frame" 60
     [[ $when == later ]] && { accessibility true || fail "accessibility cannot be switched on"; }
     echo "--- accessibility on $( [[ $when == later ]] && echo "after the report was written" ||

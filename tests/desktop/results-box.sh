@@ -59,10 +59,8 @@ xs_spawn foldertrek env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$scale" \
     "${theme[@]}" "$bin/foldertrek"
 program=$XS_PID
-xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window"
+frame_ready '^Foldertrek - \['
 frame=$XS_WINDOW
-xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
-xs_activate 30 "$frame" || fail "the frame cannot be activated"
 scan_typed_fixture "$frame" 60
 
 echo "--- scale $scale, $palette palette"

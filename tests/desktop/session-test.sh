@@ -31,6 +31,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+# frame_ready TITLE: waits for the frame window (its title matching the extended regular
+# expression TITLE), then for the splash to go, and activates the frame; its id is left in
+# XS_WINDOW.
+frame_ready() {
+    xs_wait_for_window 120 "$1" || fail "no frame window"
+    local frame=$XS_WINDOW
+    xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
+    xs_activate 30 "$frame" || fail "the frame cannot be activated"
+    XS_WINDOW=$frame
+}
+
 # scan_typed_fixture FRAME SECONDS: selects the path box's text in the active frame, types the
 # fixture's folder with a trailing backslash, presses Enter and waits up to SECONDS for the scan
 # to end. The caption follows the typing, and only a finished scan writes the path without its

@@ -59,10 +59,8 @@ xs_start "$work/x" || fail "no X session"
 xs_spawn foldertrek env HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
     "$bin/foldertrek"
 program=$XS_PID
-xs_wait_for_window 120 '^Foldertrek - \[' || fail "no frame window"
+frame_ready '^Foldertrek - \['
 frame=$XS_WINDOW
-xs_wait_until 60 "the splash to go" xs_splash_gone Foldertrek || fail "the splash stays"
-xs_activate 30 "$frame" || fail "the frame cannot be activated"
 
 # A scan that hangs on a listing: the window still answers (its caption moves on), and Escape
 # stops it as a failed scan ends.

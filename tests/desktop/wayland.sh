@@ -42,6 +42,15 @@ socket=$WS_SOCKET
 
 frame_shows() { has_toplevel "Foldertrek - [$1]"; }
 
+# retype_path_box TEXT WHEN: selects what the path box holds and types TEXT over it; the caption
+# must follow (WHEN says after what, for the messages).
+retype_path_box() {
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$1"
+    xs_wait_until 30 "the typing $2 to reach the path box" frame_shows "$1" ||
+        fail "the text typed $2 did not reach the path box"
+}
+
 # What the program told the compositor and heard from it (WAYLAND_DEBUG): each top-level window
 # as "toplevel parent surface title" at each title it was given (the parent "none" for a window
 # that stands for nobody), and which surface has the keyboard. Object ids are used again once
@@ -99,11 +108,8 @@ xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" |
     fail "the compositor gives the keyboard to no frame after the splash"
 
 # The keyboard is the frame's with the box open: the path box takes the text.
-xdotool key --clearmodifiers ctrl+a
 # shellcheck disable=SC1003  # the backslash ends the path, not the quoted text
-xdotool type --delay 30 'T:\fixture\'
-xs_wait_until 30 "the typing to reach the path box" frame_shows 'T:\fixture\' ||
-    fail "the text typed with the file info box open did not reach the path box"
+retype_path_box 'T:\fixture\' "with the file info box open"
 echo "Typed with the file info box open: the path box took it."
 
 # A click on the box gives it the keyboard (a key there reaches no path box); a click on the path
@@ -181,10 +187,8 @@ xdotool key Return
 xs_wait_until 30 "the message box to close" no_toplevel Foldertrek || fail "the message box stays"
 xs_wait_until 30 "the frame to have the keyboard" keyboard_on "$frame_surface" ||
     fail "the frame does not get the keyboard back after the message box"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 30 'T:\fixture\'
-xs_wait_until 30 "the typing after the message box" frame_shows 'T:\fixture\' ||
-    fail "the keys typed after the message box did not reach the path box"
+# shellcheck disable=SC1003
+retype_path_box 'T:\fixture\' "after the message box"
 echo "The message box took Enter and gave the keyboard back to the frame."
 
 # Who stands for whom, as the program told the compositor: the box for nobody, every other
